@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace hourloom::server {
+
+// Run-time settings of the backend service. Every one is a command-line flag and an
+// environment variable (flags win); `usage()` lists them.
+struct Config {
+  std::string listen_host = "127.0.0.1";
+  std::uint16_t listen_port = 21850;  // 0 picks a free port
+  std::filesystem::path data_dir;     // required
+  std::filesystem::path database;     // default: <data dir>/hourloom.sqlite3
+  std::filesystem::path secret_key_file;  // default: <data dir>/secret.key
+  // Public mode: reachable beyond this machine. The Host check is off, the secret key must be
+  // provided (never generated) and a non-loopback listen address is allowed.
+  bool public_mode = false;
+  std::vector<std::string> allowed_origins;  // besides the app's own and the dev server's
+  std::vector<std::string> allowed_hosts;    // extra Host names accepted in loopback mode
+  std::filesystem::path mail_outbox;         // default: <data dir>/outbox
+  std::string mail_from = "Hourloom <no-reply@localhost>";
+  std::string public_origin;                 // mail links; default: this server's own origin
+  std::filesystem::path serve_ui;            // a built UI to serve at this origin, or empty
+  unsigned threads = 0;                      // 0: chosen from the processor count
+};
+
+// What the command line asked for: a configuration to run, a text to print (help), or an error.
+struct ParsedArguments {
+  enum class Kind { kRun, kHelp, kError } kind = Kind::kRun;
+  Config config;
+  std::string message;
+};
+
+// `env` maps environment variable names to values (the caller passes the process environment).
+ParsedArguments parse_arguments(const std::vector<std::string>& args,
+                                const std::map<std::string, std::string>& env);
+std::string usage();
+
+}  // namespace hourloom::server

@@ -1,0 +1,85 @@
+#include "api/records.hpp"
+
+#include "domain/time.hpp"
+
+namespace hourloom::server::api {
+namespace json = boost::json;
+
+namespace {
+json::value optional_text(const std::optional<std::string>& text) {
+  return text ? json::value(*text) : json::value(nullptr);
+}
+}  // namespace
+
+json::object user_json(const db::UserRow& u) {
+  return json::object{
+      {"id", u.id},
+      {"email", u.email},
+      {"is_email_verified", u.is_email_verified},
+      {"has_password", u.password_hash.has_value()},
+      {"timezone", u.timezone},
+      {"use_areas", u.use_areas},
+      {"onboarding_completed", u.onboarding_completed},
+      {"activity_form_tour_completed", u.activity_form_tour_completed},
+      {"week_start_day", u.week_start_day},
+      {"date_joined", domain::format_instant(u.created_at)},
+  };
+}
+
+json::object area_json(const db::AreaRow& a) {
+  return json::object{
+      {"id", a.id},
+      {"name", a.name},
+      {"color", optional_text(a.color)},
+      {"order", a.order},
+      {"created_at", domain::format_instant(a.created_at)},
+      {"updated_at", domain::format_instant(a.updated_at)},
+  };
+}
+
+json::array areas_json(const std::vector<db::AreaRow>& areas) {
+  json::array out;
+  out.reserve(areas.size());
+  for (const auto& a : areas) out.push_back(area_json(a));
+  return out;
+}
+
+json::object tracked_time_json(std::int64_t ms) {
+  std::int64_t seconds = ms / 1000;
+  return json::object{
+      {"hours", seconds / 3600}, {"minutes", seconds / 60 % 60}, {"seconds", seconds % 60}};
+}
+
+json::object activity_json(const db::ActivityRow& a, bool use_areas, std::int64_t today_ms) {
+  json::array assignments;
+  if (use_areas && a.trackable) {
+    for (const auto& as : a.assignments) {
+      assignments.push_back(json::object{{"area_id", as.area_id}, {"percentage", as.percentage}});
+    }
+  }
+  return json::object{
+      {"id", a.id},
+      {"name", a.name},
+      {"icon", optional_text(a.icon)},
+      {"icon_color", optional_text(a.icon_color)},
+      {"parent_id", a.parent_id ? json::value(*a.parent_id) : json::value(nullptr)},
+      {"order", a.order},
+      {"trackable", a.trackable},
+      {"assignments", std::move(assignments)},
+      {"goal", a.goal ? domain::goal_to_json(*a.goal) : json::value(nullptr)},
+      {"created_at", domain::format_instant(a.created_at)},
+      {"updated_at", domain::format_instant(a.updated_at)},
+      {"todayTrackedTime", tracked_time_json(today_ms)},
+  };
+}
+
+json::array tile_positions_json(const std::vector<db::TilePosition>& positions) {
+  json::array out;
+  out.reserve(positions.size());
+  for (const auto& p : positions) {
+    out.push_back(json::object{{"activityId", p.activity_id}, {"col", p.col}, {"row", p.row}});
+  }
+  return out;
+}
+
+}  // namespace hourloom::server::api

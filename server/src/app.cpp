@@ -1,0 +1,19 @@
+#include "app.hpp"
+
+namespace hourloom::server {
+
+namespace {
+constexpr std::int64_t kFifteenMinutes = 15 * 60 * 1000;
+}
+
+App::App(Config cfg, std::string origin, std::string secret_key)
+    : config(std::move(cfg)),
+      own_origin(std::move(origin)),
+      mail_origin(config.public_origin.empty() ? own_origin : config.public_origin),
+      db(config.database),
+      signer(std::move(secret_key)),
+      outbox(config.mail_outbox, config.mail_from),
+      login_failures(5, kFifteenMinutes),
+      mail_requests(3, kFifteenMinutes) {}
+
+}  // namespace hourloom::server

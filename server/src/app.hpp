@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "auth/access_token.hpp"
+#include "auth/mail_outbox.hpp"
+#include "auth/rate_limiter.hpp"
+#include "db/database.hpp"
+#include "hourloom/server/config.hpp"
+
+namespace hourloom::server {
+
+// Everything a request handler may use, shared by all worker threads.
+struct App {
+  App(Config config, std::string own_origin, std::string secret_key);
+
+  Config config;
+  std::string own_origin;   // "http://127.0.0.1:PORT"
+  std::string mail_origin;  // where links in mail point
+  db::Database db;
+  auth::AccessTokenSigner signer;
+  auth::MailOutbox outbox;
+  auth::RateLimiter login_failures;  // per address: 5 failures in 15 minutes
+  auth::RateLimiter mail_requests;   // per address: verification and reset mail
+  // Runs after a commit that revoked sessions, so their open connections can be closed.
+  std::function<void(const std::vector<std::int64_t>& session_ids)> on_sessions_revoked;
+};
+
+}  // namespace hourloom::server

@@ -1,0 +1,73 @@
+#include "auth/mail_outbox.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <stdexcept>
+
+#include "auth/crypto.hpp"
+#include "util/log.hpp"
+
+namespace hourloom::server::auth {
+namespace {
+
+// Header values never carry line breaks, so no field can smuggle in another header.
+std::string header_value(std::string_view text) {
+  std::string out;
+  for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
+  return out;
+}
+
+std::string format_time(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, format, &tm);
+  return buffer;
+}
+
+void write_file(const std::filesystem::path& path, const std::string& content) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
+  bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()) &&
+            ::fsync(fd) == 0;
+  ::close(fd);
+  if (!ok) throw std::runtime_error("cannot write " + path.string());
+}
+
+}  // namespace
+
+MailOutbox::MailOutbox(std::filesystem::path directory, std::string from)
+    : directory_(std::move(directory)), from_(std::move(from)) {}
+
+std::filesystem::path MailOutbox::send(const MailMessage& message) const {
+  std::filesystem::create_directories(directory_);
+  std::string id = hex(random_bytes(6));
+  std::string name = format_time("%Y%m%dT%H%M%SZ") + "-" + id + ".eml";
+  std::string content;
+  content += "From: " + header_value(from_) + "\r\n";
+  content += "To: " + header_value(message.to) + "\r\n";
+  content += "Subject: " + header_value(message.subject) + "\r\n";
+  content += "Date: " + format_time("%a, %d %b %Y %H:%M:%S +0000") + "\r\n";
+  content += "Message-ID: <" + id + "@hourloom>\r\n";
+  content += "MIME-Version: 1.0\r\n";
+  content += "Content-Type: text/plain; charset=utf-8\r\n";
+  content += "Content-Transfer-Encoding: 8bit\r\n\r\n";
+  for (char c : message.body) {
+    if (c == '\n') content += '\r';
+    content += c;
+  }
+  // Written under a temporary name and renamed, so a reader never sees half a message.
+  auto temporary = directory_ / ("." + name + ".tmp");
+  auto final_path = directory_ / name;
+  write_file(temporary, content);
+  std::filesystem::rename(temporary, final_path);
+  util::log_info("mail written to outbox: " + final_path.string());
+  return final_path;
+}
+
+}  // namespace hourloom::server::auth

@@ -1,0 +1,189 @@
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+#include "hourloom/server/config.hpp"
+
+namespace hourloom::server {
+namespace {
+
+struct Option {
+  const char* flag;
+  const char* env;
+  const char* value_name;  // nullptr: a switch without a value
+  const char* help;
+  std::function<std::string(Config&, const std::string&)> apply;  // answers an error or ""
+};
+
+std::vector<std::string> split_list(const std::string& text) {
+  std::vector<std::string> items;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    auto begin = item.find_first_not_of(' ');
+    auto end = item.find_last_not_of(' ');
+    if (begin != std::string::npos) items.push_back(item.substr(begin, end - begin + 1));
+  }
+  return items;
+}
+
+std::string parse_listen(Config& c, const std::string& value) {
+  auto colon = value.rfind(':');
+  if (colon == std::string::npos || colon == 0) return "--listen expects HOST:PORT, got \"" + value + "\"";
+  std::string host = value.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  std::string port_text = value.substr(colon + 1);
+  unsigned port = 0;
+  auto [end, ec] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), port);
+  if (ec != std::errc() || end != port_text.data() + port_text.size() || port > 65535) {
+    return "--listen: \"" + port_text + "\" is not a port number";
+  }
+  c.listen_host = host;
+  c.listen_port = static_cast<std::uint16_t>(port);
+  return "";
+}
+
+bool truthy(const std::string& value) {
+  return value == "1" || value == "true" || value == "yes" || value == "on";
+}
+
+const std::vector<Option>& options() {
+  static const std::vector<Option> table = {
+      {"--listen", "HOURLOOM_LISTEN", "HOST:PORT",
+       "address to listen on (default 127.0.0.1:21850; port 0 picks a free one)", parse_listen},
+      {"--data-dir", "HOURLOOM_DATA_DIR", "DIR",
+       "data directory (default $XDG_DATA_HOME/hourloom)",
+       [](Config& c, const std::string& v) { c.data_dir = v; return std::string(); }},
+      {"--database", "HOURLOOM_DATABASE", "FILE", "SQLite database (default <data dir>/hourloom.sqlite3)",
+       [](Config& c, const std::string& v) { c.database = v; return std::string(); }},
+      {"--secret-key-file", "HOURLOOM_SECRET_KEY_FILE", "FILE",
+       "token signing key (default <data dir>/secret.key; created with mode 0600 unless --public)",
+       [](Config& c, const std::string& v) { c.secret_key_file = v; return std::string(); }},
+      {"--public", "HOURLOOM_PUBLIC", nullptr,
+       "serve beyond this machine: no Host check, the secret key file must already exist",
+       [](Config& c, const std::string& v) { c.public_mode = truthy(v); return std::string(); }},
+      {"--allowed-origins", "HOURLOOM_ALLOWED_ORIGINS", "LIST",
+       "extra CORS origins, comma separated (hourloom://app, the dev server and this server's "
+       "own origin are always allowed)",
+       [](Config& c, const std::string& v) { c.allowed_origins = split_list(v); return std::string(); }},
+      {"--allowed-hosts", "HOURLOOM_ALLOWED_HOSTS", "LIST",
+       "extra Host names accepted in loopback mode, comma separated (127.0.0.1, localhost and "
+       "::1 always are)",
+       [](Config& c, const std::string& v) { c.allowed_hosts = split_list(v); return std::string(); }},
+      {"--mail-outbox", "HOURLOOM_MAIL_OUTBOX", "DIR",
+       "where outgoing mail is written as .eml files (default <data dir>/outbox)",
+       [](Config& c, const std::string& v) { c.mail_outbox = v; return std::string(); }},
+      {"--mail-from", "HOURLOOM_MAIL_FROM", "ADDRESS", "sender of outgoing mail",
+       [](Config& c, const std::string& v) { c.mail_from = v; return std::string(); }},
+      {"--public-origin", "HOURLOOM_PUBLIC_ORIGIN", "URL",
+       "origin used in mail links (default: this server's own origin)",
+       [](Config& c, const std::string& v) {
+         c.public_origin = v;
+         while (!c.public_origin.empty() && c.public_origin.back() == '/') c.public_origin.pop_back();
+         return std::string();
+       }},
+      {"--serve-ui", "HOURLOOM_SERVE_UI", "DIR", "serve a built UI from DIR at this server's origin",
+       [](Config& c, const std::string& v) { c.serve_ui = v; return std::string(); }},
+      {"--threads", "HOURLOOM_THREADS", "N", "worker threads (default: from the processor count)",
+       [](Config& c, const std::string& v) {
+         unsigned n = 0;
+         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (ec != std::errc() || end != v.data() + v.size() || n > 256) {
+           return "--threads: \"" + v + "\" is not a thread count";
+         }
+         c.threads = n;
+         return std::string();
+       }},
+  };
+  return table;
+}
+
+std::filesystem::path default_data_dir(const std::map<std::string, std::string>& env) {
+  if (auto it = env.find("XDG_DATA_HOME"); it != env.end() && !it->second.empty()) {
+    return std::filesystem::path(it->second) / "hourloom";
+  }
+  if (auto it = env.find("HOME"); it != env.end() && !it->second.empty()) {
+    return std::filesystem::path(it->second) / ".local" / "share" / "hourloom";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string usage() {
+  std::string text =
+      "Usage: hourloom-server [options]\n\n"
+      "The Hourloom backend service: REST API under /api/ and the live channel at\n"
+      "/ws/time-tracking/, with its data in SQLite. Every option can also be given as the\n"
+      "environment variable shown beside it; a command-line flag wins.\n\n";
+  for (const auto& o : options()) {
+    std::string head = std::string("  ") + o.flag + (o.value_name ? std::string(" ") + o.value_name : "");
+    text += head;
+    text += std::string(head.size() < 34 ? 34 - head.size() : 1, ' ');
+    text += o.env;
+    text += "\n      ";
+    text += o.help;
+    text += "\n";
+  }
+  text += "  --help\n      show this text\n";
+  return text;
+}
+
+ParsedArguments parse_arguments(const std::vector<std::string>& args,
+                                const std::map<std::string, std::string>& env) {
+  ParsedArguments result;
+  Config& config = result.config;
+  auto fail = [&](std::string message) {
+    result.kind = ParsedArguments::Kind::kError;
+    result.message = std::move(message);
+    return result;
+  };
+
+  for (const auto& o : options()) {
+    if (auto it = env.find(o.env); it != env.end() && !it->second.empty()) {
+      if (auto error = o.apply(config, it->second); !error.empty()) return fail(o.env + (": " + error));
+    }
+  }
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      result.kind = ParsedArguments::Kind::kHelp;
+      result.message = usage();
+      return result;
+    }
+    std::string inline_value;
+    bool has_inline = false;
+    if (arg.starts_with("--")) {
+      if (auto eq = arg.find('='); eq != std::string_view::npos) {
+        inline_value = std::string(arg.substr(eq + 1));
+        arg = arg.substr(0, eq);
+        has_inline = true;
+      }
+    }
+    const Option* option = nullptr;
+    for (const auto& o : options()) {
+      if (arg == o.flag) option = &o;
+    }
+    if (!option) return fail("unknown option \"" + std::string(arg) + "\" (see --help)");
+    std::string value;
+    if (!option->value_name) {
+      value = has_inline ? inline_value : "1";
+    } else if (has_inline) {
+      value = inline_value;
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return fail(std::string(arg) + " needs a value (" + option->value_name + ")");
+    }
+    if (auto error = option->apply(config, value); !error.empty()) return fail(error);
+  }
+
+  if (config.data_dir.empty()) config.data_dir = default_data_dir(env);
+  if (config.data_dir.empty()) return fail("no data directory: give --data-dir or set XDG_DATA_HOME");
+  if (config.database.empty()) config.database = config.data_dir / "hourloom.sqlite3";
+  if (config.secret_key_file.empty()) config.secret_key_file = config.data_dir / "secret.key";
+  if (config.mail_outbox.empty()) config.mail_outbox = config.data_dir / "outbox";
+  return result;
+}
+
+}  // namespace hourloom::server

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "http/types.hpp"
+
+namespace hourloom::server::http {
+
+// The signed-in caller of a request.
+struct Caller {
+  std::int64_t user_id = 0;
+  std::int64_t session_id = 0;
+};
+
+struct Reply {
+  Status status = Status::ok;
+  std::optional<boost::json::value> body;  // none: an empty answer (204)
+
+  static Reply json(boost::json::value body, Status status = Status::ok) {
+    return {status, std::move(body)};
+  }
+  static Reply created(boost::json::value body) { return {Status::created, std::move(body)}; }
+  static Reply no_content() { return {Status::no_content, std::nullopt}; }
+};
+
+class RequestContext {
+ public:
+  RequestContext(const Request& request, std::string_view query, std::string request_id,
+                 std::string peer);
+
+  const Request& request() const { return request_; }
+  const std::string& request_id() const { return request_id_; }
+  const std::string& peer() const { return peer_; }
+
+  // The n-th "{id}" of the route's path.
+  std::int64_t id(std::size_t n = 0) const { return ids_.at(n); }
+  // A query value, percent-decoded; none when the key is absent.
+  std::optional<std::string> query(std::string_view key) const;
+  // The body as a JSON object (an empty object for a request without a body); a malformed or
+  // non-object body is a 400.
+  const boost::json::object& body();
+  bool has_body() const { return !request_.body().empty(); }
+
+  const Caller& caller() const { return *caller_; }
+
+  void set_ids(std::vector<std::int64_t> ids) { ids_ = std::move(ids); }
+  void set_caller(Caller caller) { caller_ = caller; }
+
+ private:
+  const Request& request_;
+  std::string_view query_;
+  std::string request_id_;
+  std::string peer_;
+  std::vector<std::int64_t> ids_;
+  std::optional<Caller> caller_;
+  std::optional<boost::json::object> body_;
+};
+
+using Handler = std::function<Reply(RequestContext&)>;
+
+enum class Access { kPublic, kSignedIn };
+
+class Router {
+ public:
+  // Patterns are paths such as "/api/areas/{id}/"; "{id}" matches a decimal id. A trailing
+  // "/" is optional when matching.
+  void add(Verb method, std::string_view pattern, Access access, Handler handler);
+
+  struct Match {
+    const Handler* handler = nullptr;
+    Access access = Access::kPublic;
+    std::vector<std::int64_t> ids;
+    bool path_known = false;  // some route has this path (for 405 rather than 404)
+  };
+  Match match(Verb method, std::string_view path) const;
+
+ private:
+  struct Route {
+    Verb method;
+    std::vector<std::string> segments;
+    Access access;
+    Handler handler;
+  };
+  std::vector<Route> routes_;
+};
+
+std::vector<std::string_view> split_path(std::string_view path);
+std::string percent_decode(std::string_view text, bool plus_is_space);
+
+}  // namespace hourloom::server::http

@@ -1,0 +1,184 @@
+#include "hourloom/server/server.hpp"
+
+#include <sys/stat.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "api/routes.hpp"
+#include "app.hpp"
+#include "auth/secret_key.hpp"
+#include "http/connection_tracker.hpp"
+#include "http/cors.hpp"
+#include "http/dispatcher.hpp"
+#include "http/listener.hpp"
+#include "http/static_files.hpp"
+#include "util/log.hpp"
+
+namespace hourloom::server {
+namespace asio = boost::asio;
+
+namespace {
+
+constexpr auto kStopGrace = std::chrono::seconds(5);
+
+Config with_defaults(Config config) {
+  if (config.data_dir.empty()) throw std::runtime_error("no data directory configured");
+  if (config.database.empty()) config.database = config.data_dir / "hourloom.sqlite3";
+  if (config.secret_key_file.empty()) config.secret_key_file = config.data_dir / "secret.key";
+  if (config.mail_outbox.empty()) config.mail_outbox = config.data_dir / "outbox";
+  return config;
+}
+
+asio::ip::address listen_address(const Config& config) {
+  std::string host = config.listen_host == "localhost" ? "127.0.0.1" : config.listen_host;
+  boost::system::error_code ec;
+  auto address = asio::ip::make_address(host, ec);
+  if (ec) throw std::runtime_error("\"" + config.listen_host + "\" is not an IP address to listen on");
+  if (!config.public_mode && !address.is_loopback()) {
+    throw std::runtime_error("listening on " + host +
+                             " would expose the server beyond this machine; use --public for that");
+  }
+  return address;
+}
+
+void prepare_data_dir(const std::filesystem::path& dir) {
+  std::error_code ec;
+  if (std::filesystem::create_directories(dir, ec)) {
+    ::chmod(dir.c_str(), 0700);  // the database and key are the user's alone
+  }
+  if (!std::filesystem::is_directory(dir)) {
+    throw std::runtime_error("cannot create data directory " + dir.string() +
+                             (ec ? ": " + ec.message() : ""));
+  }
+}
+
+std::set<std::string> allowed_origins(const Config& config, const std::string& own_origin,
+                                      std::uint16_t port) {
+  std::set<std::string> origins = {"hourloom://app", "http://localhost:3002", "http://127.0.0.1:3002",
+                                   own_origin, "http://localhost:" + std::to_string(port)};
+  origins.insert(config.allowed_origins.begin(), config.allowed_origins.end());
+  if (!config.public_origin.empty()) origins.insert(config.public_origin);
+  return origins;
+}
+
+std::set<std::string> allowed_hosts(const Config& config) {
+  if (config.public_mode) return {};
+  std::set<std::string> hosts = {"127.0.0.1", "localhost", "[::1]"};
+  for (auto host : config.allowed_hosts) {
+    for (auto& c : host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    hosts.insert(host);
+  }
+  return hosts;
+}
+
+}  // namespace
+
+struct Server::Impl {
+  explicit Impl(Config c) : config(std::move(c)) {}
+
+  Config config;
+  asio::io_context ioc;
+  http::ConnectionTracker tracker;
+  std::shared_ptr<http::Listener> listener;
+  std::unique_ptr<App> app;
+  http::Router router;
+  std::unique_ptr<http::Cors> cors;
+  std::unique_ptr<http::StaticFiles> ui;
+  std::unique_ptr<http::Dispatcher> dispatcher;
+  http::UpgradeHandler upgrade;
+  std::vector<std::thread> threads;
+  std::uint16_t port = 0;
+  std::string origin;
+
+  std::mutex mutex;
+  std::condition_variable finished;
+  std::size_t running = 0;
+  bool started = false;
+  bool stopped = false;
+};
+
+Server::Server(Config config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+
+Server::~Server() { stop(); }
+
+void Server::start() {
+  Impl& s = *impl_;
+  if (s.started) throw std::logic_error("server already started");
+  s.config = with_defaults(s.config);
+  auto address = listen_address(s.config);
+  prepare_data_dir(s.config.data_dir);
+  std::string key = auth::load_secret_key(s.config.secret_key_file,
+                                          s.config.public_mode ? auth::KeyPolicy::kMustExist
+                                                               : auth::KeyPolicy::kGenerateIfMissing);
+
+  s.listener = std::make_shared<http::Listener>(
+      s.ioc, asio::ip::tcp::endpoint(address, s.config.listen_port), s.tracker);
+  s.port = s.listener->local_endpoint().port();
+  std::string host = address.is_v6() ? "[" + address.to_string() + "]" : address.to_string();
+  s.origin = "http://" + host + ":" + std::to_string(s.port);
+
+  try {
+    s.app = std::make_unique<App>(s.config, s.origin, std::move(key));
+  } catch (const std::exception& e) {
+    throw std::runtime_error("cannot open the database " + s.config.database.string() + ": " + e.what());
+  }
+  api::add_account_routes(s.router, *s.app);
+  api::add_area_routes(s.router, *s.app);
+  api::add_activity_routes(s.router, *s.app);
+  api::add_tile_position_routes(s.router, *s.app);
+
+  s.cors = std::make_unique<http::Cors>(allowed_origins(s.config, s.origin, s.port));
+  if (!s.config.serve_ui.empty()) {
+    if (!std::filesystem::is_directory(s.config.serve_ui)) {
+      throw std::runtime_error("--serve-ui: " + s.config.serve_ui.string() + " is not a directory");
+    }
+    s.ui = std::make_unique<http::StaticFiles>(s.config.serve_ui);
+  }
+  App& app = *s.app;
+  s.dispatcher = std::make_unique<http::Dispatcher>(
+      s.router, *s.cors, s.ui.get(),
+      [&app](std::string_view token) { return api::authenticate(app, token); },
+      http::Dispatcher::Options{allowed_hosts(s.config)});
+
+  s.listener->run(*s.dispatcher, s.upgrade);
+  unsigned count = s.config.threads ? s.config.threads
+                                    : std::max(2u, std::thread::hardware_concurrency()) + 2;
+  s.running = count;
+  for (unsigned i = 0; i < count; ++i) {
+    s.threads.emplace_back([&s] {
+      s.ioc.run();
+      std::lock_guard lock(s.mutex);
+      --s.running;
+      s.finished.notify_all();
+    });
+  }
+  s.started = true;
+  util::log_info("listening on " + s.origin + " with data in " + s.config.data_dir.string());
+}
+
+void Server::stop() {
+  Impl& s = *impl_;
+  if (!s.started || s.stopped) return;
+  s.stopped = true;
+  s.listener->stop();
+  s.tracker.stop_all();
+  {
+    // Requests in progress finish; whatever still runs after the grace period is cut off.
+    std::unique_lock lock(s.mutex);
+    if (!s.finished.wait_for(lock, kStopGrace, [&s] { return s.running == 0; })) s.ioc.stop();
+  }
+  for (auto& t : s.threads) t.join();
+  s.threads.clear();
+  util::log_info("stopped");
+}
+
+std::uint16_t Server::port() const { return impl_->port; }
+std::string Server::origin() const { return impl_->origin; }
+
+}  // namespace hourloom::server
