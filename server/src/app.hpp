@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/catalogue_cache.hpp"
 #include "auth/access_token.hpp"
 #include "auth/mail_outbox.hpp"
 #include "auth/rate_limiter.hpp"
@@ -25,6 +26,7 @@ struct App {
   auth::MailOutbox outbox;
   auth::RateLimiter login_failures;  // per address: 5 failures in 15 minutes
   auth::RateLimiter mail_requests;   // per address: verification and reset mail
+  api::CatalogueCache catalogue_cache;
   // Runs after a commit that revoked sessions, so their open connections can be closed.
   std::function<void(const std::vector<std::int64_t>& session_ids)> on_sessions_revoked;
 };

@@ -1,8 +1,8 @@
+#include "hourloom/server/config.hpp"
+
 #include <charconv>
 #include <functional>
 #include <sstream>
-
-#include "hourloom/server/config.hpp"
 
 namespace hourloom::server {
 namespace {
@@ -29,9 +29,11 @@ std::vector<std::string> split_list(const std::string& text) {
 
 std::string parse_listen(Config& c, const std::string& value) {
   auto colon = value.rfind(':');
-  if (colon == std::string::npos || colon == 0) return "--listen expects HOST:PORT, got \"" + value + "\"";
+  if (colon == std::string::npos || colon == 0)
+    return "--listen expects HOST:PORT, got \"" + value + "\"";
   std::string host = value.substr(0, colon);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   std::string port_text = value.substr(colon + 1);
   unsigned port = 0;
   auto [end, ec] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), port);
@@ -51,39 +53,68 @@ const std::vector<Option>& options() {
   static const std::vector<Option> table = {
       {"--listen", "HOURLOOM_LISTEN", "HOST:PORT",
        "address to listen on (default 127.0.0.1:21850; port 0 picks a free one)", parse_listen},
-      {"--data-dir", "HOURLOOM_DATA_DIR", "DIR",
-       "data directory (default $XDG_DATA_HOME/hourloom)",
-       [](Config& c, const std::string& v) { c.data_dir = v; return std::string(); }},
-      {"--database", "HOURLOOM_DATABASE", "FILE", "SQLite database (default <data dir>/hourloom.sqlite3)",
-       [](Config& c, const std::string& v) { c.database = v; return std::string(); }},
+      {"--data-dir", "HOURLOOM_DATA_DIR", "DIR", "data directory (default $XDG_DATA_HOME/hourloom)",
+       [](Config& c, const std::string& v) {
+         c.data_dir = v;
+         return std::string();
+       }},
+      {"--database", "HOURLOOM_DATABASE", "FILE",
+       "SQLite database (default <data dir>/hourloom.sqlite3)",
+       [](Config& c, const std::string& v) {
+         c.database = v;
+         return std::string();
+       }},
       {"--secret-key-file", "HOURLOOM_SECRET_KEY_FILE", "FILE",
        "token signing key (default <data dir>/secret.key; created with mode 0600 unless --public)",
-       [](Config& c, const std::string& v) { c.secret_key_file = v; return std::string(); }},
+       [](Config& c, const std::string& v) {
+         c.secret_key_file = v;
+         return std::string();
+       }},
       {"--public", "HOURLOOM_PUBLIC", nullptr,
        "serve beyond this machine: no Host check, the secret key file must already exist",
-       [](Config& c, const std::string& v) { c.public_mode = truthy(v); return std::string(); }},
+       [](Config& c, const std::string& v) {
+         c.public_mode = truthy(v);
+         return std::string();
+       }},
       {"--allowed-origins", "HOURLOOM_ALLOWED_ORIGINS", "LIST",
        "extra CORS origins, comma separated (hourloom://app, the dev server and this server's "
        "own origin are always allowed)",
-       [](Config& c, const std::string& v) { c.allowed_origins = split_list(v); return std::string(); }},
+       [](Config& c, const std::string& v) {
+         c.allowed_origins = split_list(v);
+         return std::string();
+       }},
       {"--allowed-hosts", "HOURLOOM_ALLOWED_HOSTS", "LIST",
        "extra Host names accepted in loopback mode, comma separated (127.0.0.1, localhost and "
        "::1 always are)",
-       [](Config& c, const std::string& v) { c.allowed_hosts = split_list(v); return std::string(); }},
+       [](Config& c, const std::string& v) {
+         c.allowed_hosts = split_list(v);
+         return std::string();
+       }},
       {"--mail-outbox", "HOURLOOM_MAIL_OUTBOX", "DIR",
        "where outgoing mail is written as .eml files (default <data dir>/outbox)",
-       [](Config& c, const std::string& v) { c.mail_outbox = v; return std::string(); }},
+       [](Config& c, const std::string& v) {
+         c.mail_outbox = v;
+         return std::string();
+       }},
       {"--mail-from", "HOURLOOM_MAIL_FROM", "ADDRESS", "sender of outgoing mail",
-       [](Config& c, const std::string& v) { c.mail_from = v; return std::string(); }},
+       [](Config& c, const std::string& v) {
+         c.mail_from = v;
+         return std::string();
+       }},
       {"--public-origin", "HOURLOOM_PUBLIC_ORIGIN", "URL",
        "origin used in mail links (default: this server's own origin)",
        [](Config& c, const std::string& v) {
          c.public_origin = v;
-         while (!c.public_origin.empty() && c.public_origin.back() == '/') c.public_origin.pop_back();
+         while (!c.public_origin.empty() && c.public_origin.back() == '/')
+           c.public_origin.pop_back();
          return std::string();
        }},
-      {"--serve-ui", "HOURLOOM_SERVE_UI", "DIR", "serve a built UI from DIR at this server's origin",
-       [](Config& c, const std::string& v) { c.serve_ui = v; return std::string(); }},
+      {"--serve-ui", "HOURLOOM_SERVE_UI", "DIR",
+       "serve a built UI from DIR at this server's origin",
+       [](Config& c, const std::string& v) {
+         c.serve_ui = v;
+         return std::string();
+       }},
       {"--threads", "HOURLOOM_THREADS", "N", "worker threads (default: from the processor count)",
        [](Config& c, const std::string& v) {
          unsigned n = 0;
@@ -117,7 +148,8 @@ std::string usage() {
       "/ws/time-tracking/, with its data in SQLite. Every option can also be given as the\n"
       "environment variable shown beside it; a command-line flag wins.\n\n";
   for (const auto& o : options()) {
-    std::string head = std::string("  ") + o.flag + (o.value_name ? std::string(" ") + o.value_name : "");
+    std::string head =
+        std::string("  ") + o.flag + (o.value_name ? std::string(" ") + o.value_name : "");
     text += head;
     text += std::string(head.size() < 34 ? 34 - head.size() : 1, ' ');
     text += o.env;
@@ -141,7 +173,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args,
 
   for (const auto& o : options()) {
     if (auto it = env.find(o.env); it != env.end() && !it->second.empty()) {
-      if (auto error = o.apply(config, it->second); !error.empty()) return fail(o.env + (": " + error));
+      if (auto error = o.apply(config, it->second); !error.empty())
+        return fail(o.env + (": " + error));
     }
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -179,7 +212,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args,
   }
 
   if (config.data_dir.empty()) config.data_dir = default_data_dir(env);
-  if (config.data_dir.empty()) return fail("no data directory: give --data-dir or set XDG_DATA_HOME");
+  if (config.data_dir.empty())
+    return fail("no data directory: give --data-dir or set XDG_DATA_HOME");
   if (config.database.empty()) config.database = config.data_dir / "hourloom.sqlite3";
   if (config.secret_key_file.empty()) config.secret_key_file = config.data_dir / "secret.key";
   if (config.mail_outbox.empty()) config.mail_outbox = config.data_dir / "outbox";

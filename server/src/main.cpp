@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
   std::map<std::string, std::string> env;
   for (char** e = environ; *e; ++e) {
     std::string entry(*e);
-    if (auto eq = entry.find('='); eq != std::string::npos) env[entry.substr(0, eq)] = entry.substr(eq + 1);
+    if (auto eq = entry.find('='); eq != std::string::npos)
+      env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
   auto parsed = hourloom::server::parse_arguments(args, env);
   if (parsed.kind == hourloom::server::ParsedArguments::Kind::kHelp) {

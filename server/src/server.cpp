@@ -39,7 +39,8 @@ asio::ip::address listen_address(const Config& config) {
   std::string host = config.listen_host == "localhost" ? "127.0.0.1" : config.listen_host;
   boost::system::error_code ec;
   auto address = asio::ip::make_address(host, ec);
-  if (ec) throw std::runtime_error("\"" + config.listen_host + "\" is not an IP address to listen on");
+  if (ec)
+    throw std::runtime_error("\"" + config.listen_host + "\" is not an IP address to listen on");
   if (!config.public_mode && !address.is_loopback()) {
     throw std::runtime_error("listening on " + host +
                              " would expose the server beyond this machine; use --public for that");
@@ -60,8 +61,9 @@ void prepare_data_dir(const std::filesystem::path& dir) {
 
 std::set<std::string> allowed_origins(const Config& config, const std::string& own_origin,
                                       std::uint16_t port) {
-  std::set<std::string> origins = {"hourloom://app", "http://localhost:3002", "http://127.0.0.1:3002",
-                                   own_origin, "http://localhost:" + std::to_string(port)};
+  std::set<std::string> origins = {"hourloom://app", "http://localhost:3002",
+                                   "http://127.0.0.1:3002", own_origin,
+                                   "http://localhost:" + std::to_string(port)};
   origins.insert(config.allowed_origins.begin(), config.allowed_origins.end());
   if (!config.public_origin.empty()) origins.insert(config.public_origin);
   return origins;
@@ -105,7 +107,9 @@ struct Server::Impl {
 
 Server::Server(Config config) : impl_(std::make_unique<Impl>(std::move(config))) {}
 
-Server::~Server() { stop(); }
+Server::~Server() {
+  stop();
+}
 
 void Server::start() {
   Impl& s = *impl_;
@@ -113,9 +117,9 @@ void Server::start() {
   s.config = with_defaults(s.config);
   auto address = listen_address(s.config);
   prepare_data_dir(s.config.data_dir);
-  std::string key = auth::load_secret_key(s.config.secret_key_file,
-                                          s.config.public_mode ? auth::KeyPolicy::kMustExist
-                                                               : auth::KeyPolicy::kGenerateIfMissing);
+  std::string key = auth::load_secret_key(
+      s.config.secret_key_file,
+      s.config.public_mode ? auth::KeyPolicy::kMustExist : auth::KeyPolicy::kGenerateIfMissing);
 
   s.listener = std::make_shared<http::Listener>(
       s.ioc, asio::ip::tcp::endpoint(address, s.config.listen_port), s.tracker);
@@ -126,7 +130,8 @@ void Server::start() {
   try {
     s.app = std::make_unique<App>(s.config, s.origin, std::move(key));
   } catch (const std::exception& e) {
-    throw std::runtime_error("cannot open the database " + s.config.database.string() + ": " + e.what());
+    throw std::runtime_error("cannot open the database " + s.config.database.string() + ": " +
+                             e.what());
   }
   api::add_account_routes(s.router, *s.app);
   api::add_area_routes(s.router, *s.app);
@@ -147,8 +152,8 @@ void Server::start() {
       http::Dispatcher::Options{allowed_hosts(s.config)});
 
   s.listener->run(*s.dispatcher, s.upgrade);
-  unsigned count = s.config.threads ? s.config.threads
-                                    : std::max(2u, std::thread::hardware_concurrency()) + 2;
+  unsigned count =
+      s.config.threads ? s.config.threads : std::max(2u, std::thread::hardware_concurrency()) + 2;
   s.running = count;
   for (unsigned i = 0; i < count; ++i) {
     s.threads.emplace_back([&s] {
@@ -178,7 +183,11 @@ void Server::stop() {
   util::log_info("stopped");
 }
 
-std::uint16_t Server::port() const { return impl_->port; }
-std::string Server::origin() const { return impl_->origin; }
+std::uint16_t Server::port() const {
+  return impl_->port;
+}
+std::string Server::origin() const {
+  return impl_->origin;
+}
 
 }  // namespace hourloom::server

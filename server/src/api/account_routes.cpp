@@ -71,7 +71,8 @@ std::string issue_mail_token(db::Connection& conn, std::int64_t user_id, const c
 
 // Mail goes out after the commit; a failure to write it is logged, never shown as a failed
 // sign-up.
-void send_mail(App& app, const std::string& to, const std::string& subject, const std::string& body) {
+void send_mail(App& app, const std::string& to, const std::string& subject,
+               const std::string& body) {
   try {
     app.outbox.send({to, subject, body});
   } catch (const std::exception& e) {
@@ -100,8 +101,9 @@ void check_mail_rate(App& app, const std::string& kind, const std::string& email
                      std::int64_t now) {
   const std::string key = kind + ":" + email_key;
   if (auto wait = app.mail_requests.retry_after(key, now); wait > 0) {
-    throw ApiError::detail(Status::too_many_requests,
-                           "Too many requests for this address. Try again in " + minutes_text(wait) + ".");
+    throw ApiError::detail(
+        Status::too_many_requests,
+        "Too many requests for this address. Try again in " + minutes_text(wait) + ".");
   }
   app.mail_requests.record(key, now);
 }
@@ -154,8 +156,9 @@ Reply login(App& app, RequestContext& ctx) {
   const std::int64_t now = domain::now_ms();
   const std::string key = domain::email_key(*email);
   if (auto wait = app.login_failures.retry_after(key, now); wait > 0) {
-    throw ApiError::detail(Status::too_many_requests,
-                           "Too many failed sign-in attempts. Try again in " + minutes_text(wait) + ".");
+    throw ApiError::detail(
+        Status::too_many_requests,
+        "Too many failed sign-in attempts. Try again in " + minutes_text(wait) + ".");
   }
   auto user = app.db.read([&](db::Connection& conn) { return db::Users(conn).find_by_email(key); });
   bool valid = user && user->password_hash
@@ -220,7 +223,8 @@ Reply logout(App& app, RequestContext& ctx) {
 }
 
 Reply get_profile(App& app, RequestContext& ctx) {
-  auto user = app.db.read([&](db::Connection& conn) { return load_user(conn, ctx.caller().user_id); });
+  auto user =
+      app.db.read([&](db::Connection& conn) { return load_user(conn, ctx.caller().user_id); });
   return Reply::json(json::object{{"user", user_json(user)}});
 }
 
@@ -280,7 +284,8 @@ Reply change_password(App& app, RequestContext& ctx) {
       throw ApiError::detail(Status::too_many_requests,
                              "Too many wrong passwords. Try again in " + minutes_text(wait) + ".");
     }
-    if (!current || current->empty()) throw ApiError::field("current_password", "This field is required.");
+    if (!current || current->empty())
+      throw ApiError::field("current_password", "This field is required.");
     if (!auth::verify_password(*current, *user.password_hash)) {
       app.login_failures.record(key, now);
       throw ApiError::field("current_password", "Current password is incorrect.");
@@ -288,8 +293,8 @@ Reply change_password(App& app, RequestContext& ctx) {
   }
   std::string hash = auth::hash_password(*password);
   app.db.write([&](db::Connection& conn) { db::Users(conn).set_password(user.id, hash); });
-  return Reply::json(json::object{
-      {"message", had_password ? "Password changed successfully." : "Password created successfully."}});
+  return Reply::json(json::object{{"message", had_password ? "Password changed successfully."
+                                                           : "Password created successfully."}});
 }
 
 Reply verify_email(App& app, RequestContext& ctx) {
@@ -305,7 +310,8 @@ Reply verify_email(App& app, RequestContext& ctx) {
     return db::Users(conn).find(*user_id);
   });
   if (!user) throw ApiError::detail(Status::bad_request, "Invalid or expired verification link.");
-  return Reply::json(json::object{{"message", "Email verified successfully."}, {"user", user_json(*user)}});
+  return Reply::json(
+      json::object{{"message", "Email verified successfully."}, {"user", user_json(*user)}});
 }
 
 Reply resend_verification(App& app, RequestContext& ctx) {
@@ -318,15 +324,18 @@ Reply resend_verification(App& app, RequestContext& ctx) {
   const std::int64_t now = domain::now_ms();
   const std::string key = domain::email_key(*email);
   check_mail_rate(app, "verify", key, now);
-  auto sent = app.db.write([&](db::Connection& conn) -> std::optional<std::pair<std::string, std::string>> {
-    auto user = db::Users(conn).find_by_email(key);
-    if (!user || user->is_email_verified) return std::nullopt;
-    return std::pair(user->email, issue_mail_token(conn, user->id, kVerifyPurpose, kVerifyLinkMs, now));
-  });
+  auto sent =
+      app.db.write([&](db::Connection& conn) -> std::optional<std::pair<std::string, std::string>> {
+        auto user = db::Users(conn).find_by_email(key);
+        if (!user || user->is_email_verified) return std::nullopt;
+        return std::pair(user->email,
+                         issue_mail_token(conn, user->id, kVerifyPurpose, kVerifyLinkMs, now));
+      });
   if (sent) send_verification(app, sent->first, sent->second);
-  return Reply::json(json::object{
-      {"message", "If an unverified account exists for this address, a new verification link has "
-                  "been sent."}});
+  return Reply::json(
+      json::object{{"message",
+                    "If an unverified account exists for this address, a new verification link has "
+                    "been sent."}});
 }
 
 Reply forgot_password(App& app, RequestContext& ctx) {
@@ -339,11 +348,13 @@ Reply forgot_password(App& app, RequestContext& ctx) {
   const std::int64_t now = domain::now_ms();
   const std::string key = domain::email_key(*email);
   check_mail_rate(app, "reset", key, now);
-  auto sent = app.db.write([&](db::Connection& conn) -> std::optional<std::pair<std::string, std::string>> {
-    auto user = db::Users(conn).find_by_email(key);
-    if (!user) return std::nullopt;
-    return std::pair(user->email, issue_mail_token(conn, user->id, kResetPurpose, kResetLinkMs, now));
-  });
+  auto sent =
+      app.db.write([&](db::Connection& conn) -> std::optional<std::pair<std::string, std::string>> {
+        auto user = db::Users(conn).find_by_email(key);
+        if (!user) return std::nullopt;
+        return std::pair(user->email,
+                         issue_mail_token(conn, user->id, kResetPurpose, kResetLinkMs, now));
+      });
   if (sent) send_reset(app, sent->first, sent->second);
   return Reply::json(json::object{
       {"message", "If an account exists for this address, a password reset link has been sent."}});
@@ -370,7 +381,8 @@ Reply reset_password(App& app, RequestContext& ctx) {
     return db::Sessions(conn).revoke_all(*user_id, now);
   });
   revoked(app, sessions);
-  return Reply::json(json::object{{"message", "Your password has been reset. You can now sign in."}});
+  return Reply::json(
+      json::object{{"message", "Your password has been reset. You can now sign in."}});
 }
 
 }  // namespace
@@ -385,10 +397,12 @@ void add_account_routes(http::Router& router, App& app) {
   router.add(Verb::post, "/api/auth/logout/", Access::kSignedIn, bind(logout));
   router.add(Verb::get, "/api/auth/profile/", Access::kSignedIn, bind(get_profile));
   router.add(Verb::patch, "/api/auth/profile/", Access::kSignedIn, bind(update_profile));
-  router.add(Verb::post, "/api/auth/complete-onboarding/", Access::kSignedIn, bind(complete_onboarding));
+  router.add(Verb::post, "/api/auth/complete-onboarding/", Access::kSignedIn,
+             bind(complete_onboarding));
   router.add(Verb::post, "/api/auth/change-password/", Access::kSignedIn, bind(change_password));
   router.add(Verb::post, "/api/auth/verify-email/", Access::kPublic, bind(verify_email));
-  router.add(Verb::post, "/api/auth/resend-verification/", Access::kPublic, bind(resend_verification));
+  router.add(Verb::post, "/api/auth/resend-verification/", Access::kPublic,
+             bind(resend_verification));
   router.add(Verb::post, "/api/auth/forgot-password/", Access::kPublic, bind(forgot_password));
   router.add(Verb::post, "/api/auth/reset-password/", Access::kPublic, bind(reset_password));
 }

@@ -26,6 +26,8 @@ constexpr std::size_t kMaxIconLength = 64;
 
 struct CatalogueView {
   bool use_areas = true;
+  const date::time_zone* zone = nullptr;
+  date::local_days day{};
   std::map<std::int64_t, std::int64_t> today_ms;
 };
 
@@ -37,23 +39,29 @@ CatalogueView catalogue_view(db::Connection& conn, std::int64_t user_id) {
   const date::time_zone* zone = user ? domain::find_zone(user->timezone) : nullptr;
   if (!zone) zone = domain::find_zone("UTC");
   view.use_areas = !user || user->use_areas;
-  const std::int64_t now = domain::now_ms();
-  auto today = domain::day_range(zone, domain::local_day_of(zone, now));
+  view.zone = zone;
+  view.day = domain::local_day_of(zone, domain::now_ms());
+  auto today = domain::day_range(zone, view.day);
   view.today_ms = db::Activities(conn).finished_ms(user_id, today.start, today.end);
   return view;
 }
 
-json::object one_json(const db::ActivityRow& row, const CatalogueView& view) {
+json::object one_json(const db::ActivityRow& row, const CatalogueView& view,
+                      json::storage_ptr sp = {}) {
   auto it = view.today_ms.find(row.id);
-  return activity_json(row, view.use_areas, it == view.today_ms.end() ? 0 : it->second);
+  return activity_json(row, view.use_areas, it == view.today_ms.end() ? 0 : it->second, sp);
 }
 
-json::array catalogue_json(db::Connection& conn, std::int64_t user_id) {
+// The whole list is built in one arena: hundreds of small objects, freed at once.
+json::array catalogue_json(db::Connection& conn, std::int64_t user_id,
+                           CatalogueView* view_out = nullptr) {
   auto view = catalogue_view(conn, user_id);
-  json::array out;
+  json::storage_ptr sp = json::make_shared_resource<json::monotonic_resource>();
+  json::array out(sp);
   auto rows = db::Activities(conn).list(user_id);
   out.reserve(rows.size());
-  for (const auto& row : rows) out.push_back(one_json(row, view));
+  for (const auto& row : rows) out.push_back(one_json(row, view, sp));
+  if (view_out) *view_out = std::move(view);
   return out;
 }
 
@@ -109,11 +117,13 @@ ActivityInput read_input(Fields& fields, bool creating) {
         const json::value* area = o ? o->if_contains("area_id") : nullptr;
         const json::value* share = o ? o->if_contains("percentage") : nullptr;
         if (!area || !share || !area->is_int64() || !share->is_int64()) {
-          fields.error("assignments", "Each assignment needs a whole-number area_id and percentage.");
+          fields.error("assignments",
+                       "Each assignment needs a whole-number area_id and percentage.");
           break;
         }
         auto pct = share->as_int64();
-        assignments.push_back({area->as_int64(), static_cast<int>(std::clamp<std::int64_t>(pct, -1, 101))});
+        assignments.push_back(
+            {area->as_int64(), static_cast<int>(std::clamp<std::int64_t>(pct, -1, 101))});
       }
       in.assignments = std::move(assignments);
     }
@@ -142,7 +152,7 @@ void apply_input(db::Connection& conn, std::int64_t user_id, std::optional<std::
   if (in.has_icon) f.icon = in.icon;
   if (in.has_icon_color) f.icon_color = in.icon_color;
   if (in.trackable) f.trackable = *in.trackable;
-  if (in.has_goal) f.goal = in.goal;
+  if (in.has_goal) f.goal_json = db::goal_json_of(in.goal);
   if (in.has_parent) {
     if (in.parent_id) {
       auto parents = db::Activities(conn).parents(user_id);
@@ -153,7 +163,8 @@ void apply_input(db::Connection& conn, std::int64_t user_id, std::optional<std::
         std::optional<std::int64_t> cursor = in.parent_id;
         for (std::size_t steps = 0; cursor && steps <= parents.size(); ++steps) {
           if (*cursor == *self_id) {
-            errors.error("parent_id", "An activity cannot be moved under itself or one of its own activities.");
+            errors.error("parent_id",
+                         "An activity cannot be moved under itself or one of its own activities.");
             break;
           }
           cursor = parents[*cursor];
@@ -172,8 +183,17 @@ void apply_input(db::Connection& conn, std::int64_t user_id, std::optional<std::
 }
 
 Reply list_activities(App& app, RequestContext& ctx) {
-  auto list = app.db.read([&](db::Connection& conn) { return catalogue_json(conn, ctx.caller().user_id); });
-  return Reply::json(std::move(list));
+  const std::int64_t user_id = ctx.caller().user_id;
+  const std::uint64_t generation = app.db.generation();
+  if (auto cached = app.catalogue_cache.find(user_id, generation, domain::now_ms())) {
+    return Reply::json_text(std::move(cached));
+  }
+  CatalogueView view;
+  auto list =
+      app.db.read([&](db::Connection& conn) { return catalogue_json(conn, user_id, &view); });
+  auto body = std::make_shared<const std::string>(json::serialize(list));
+  app.catalogue_cache.store(user_id, {generation, view.zone, view.day, body});
+  return Reply::json_text(std::move(body));
 }
 
 Reply get_activity(App& app, RequestContext& ctx) {
@@ -206,8 +226,9 @@ Reply update_activity(App& app, RequestContext& ctx) {
   auto body = app.db.write([&](db::Connection& conn) {
     db::Activities activities(conn);
     auto current = find_activity(conn, user_id, ctx.id());
-    db::ActivityFields f{current.name,      current.icon, current.icon_color, current.parent_id,
-                         current.trackable, current.goal, current.assignments};
+    db::ActivityFields f{current.name,       current.icon,      current.icon_color,
+                         current.parent_id,  current.trackable, current.goal_json,
+                         current.assignments};
     apply_input(conn, user_id, current.id, input, f);
     activities.update(user_id, current.id, f, domain::now_ms());
     if (f.parent_id != current.parent_id) {
@@ -249,7 +270,8 @@ Reply reorder_activities(App& app, RequestContext& ctx) {
   if (!fields.has("new_parent_id")) fields.error("new_parent_id", "This field is required.");
   auto new_parent = fields.integer("new_parent_id");
   auto new_order = fields.required_integer("new_order");
-  if (new_order && *new_order < 0) fields.error("new_order", "Ensure this value is greater than or equal to 0.");
+  if (new_order && *new_order < 0)
+    fields.error("new_order", "Ensure this value is greater than or equal to 0.");
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
   auto [list, rebalanced] = app.db.write([&](db::Connection& conn) {
@@ -275,10 +297,12 @@ Reply reorder_activities(App& app, RequestContext& ctx) {
       auto rest = domain::ordered_ids(old_siblings);
       rest.erase(std::remove(rest.begin(), rest.end(), activity->id), rest.end());
       activities.renumber(rest);
-      activities.set_parent(activity->id, new_parent, static_cast<std::int64_t>(new_siblings.size()));
+      activities.set_parent(activity->id, new_parent,
+                            static_cast<std::int64_t>(new_siblings.size()));
       new_siblings.push_back({activity->id, static_cast<std::int64_t>(new_siblings.size())});
     }
-    activities.renumber(domain::move_to(domain::ordered_ids(new_siblings), activity->id, *new_order));
+    activities.renumber(
+        domain::move_to(domain::ordered_ids(new_siblings), activity->id, *new_order));
     return std::pair(catalogue_json(conn, user_id), repaired);
   });
   return Reply::json(json::object{{"activities", std::move(list)}, {"rebalanced", rebalanced}});
@@ -291,10 +315,13 @@ void add_activity_routes(http::Router& router, App& app) {
   using http::Verb;
   router.add(Verb::get, "/api/activities/", Access::kSignedIn, with_app(app, list_activities));
   router.add(Verb::post, "/api/activities/", Access::kSignedIn, with_app(app, create_activity));
-  router.add(Verb::post, "/api/activities/reorder/", Access::kSignedIn, with_app(app, reorder_activities));
+  router.add(Verb::post, "/api/activities/reorder/", Access::kSignedIn,
+             with_app(app, reorder_activities));
   router.add(Verb::get, "/api/activities/{id}/", Access::kSignedIn, with_app(app, get_activity));
-  router.add(Verb::patch, "/api/activities/{id}/", Access::kSignedIn, with_app(app, update_activity));
-  router.add(Verb::delete_, "/api/activities/{id}/", Access::kSignedIn, with_app(app, delete_activity));
+  router.add(Verb::patch, "/api/activities/{id}/", Access::kSignedIn,
+             with_app(app, update_activity));
+  router.add(Verb::delete_, "/api/activities/{id}/", Access::kSignedIn,
+             with_app(app, delete_activity));
 }
 
 }  // namespace hourloom::server::api

@@ -24,7 +24,8 @@ db::AreaRow find_area(db::Connection& conn, std::int64_t user_id, std::int64_t i
 }
 
 Reply list_areas(App& app, RequestContext& ctx) {
-  auto areas = app.db.read([&](db::Connection& conn) { return db::Areas(conn).list(ctx.caller().user_id); });
+  auto areas =
+      app.db.read([&](db::Connection& conn) { return db::Areas(conn).list(ctx.caller().user_id); });
   return Reply::json(areas_json(areas));
 }
 
@@ -43,7 +44,8 @@ Reply create_area(App& app, RequestContext& ctx) {
 }
 
 Reply get_area(App& app, RequestContext& ctx) {
-  auto area = app.db.read([&](db::Connection& conn) { return find_area(conn, ctx.caller().user_id, ctx.id()); });
+  auto area = app.db.read(
+      [&](db::Connection& conn) { return find_area(conn, ctx.caller().user_id, ctx.id()); });
   return Reply::json(area_json(area));
 }
 
@@ -56,7 +58,8 @@ Reply update_area(App& app, RequestContext& ctx) {
   auto area = app.db.write([&](db::Connection& conn) {
     db::Areas areas(conn);
     auto current = find_area(conn, ctx.caller().user_id, ctx.id());
-    areas.update(current.id, name.value_or(current.name), fields.has("color") ? color : current.color, now);
+    areas.update(current.id, name.value_or(current.name),
+                 fields.has("color") ? color : current.color, now);
     return *areas.find(ctx.caller().user_id, current.id);
   });
   return Reply::json(area_json(area));
@@ -101,12 +104,14 @@ Reply reorder_areas(App& app, RequestContext& ctx) {
   Fields fields(ctx.body());
   auto area_id = fields.required_integer("area_id");
   auto new_order = fields.required_integer("new_order");
-  if (new_order && *new_order < 0) fields.error("new_order", "Ensure this value is greater than or equal to 0.");
+  if (new_order && *new_order < 0)
+    fields.error("new_order", "Ensure this value is greater than or equal to 0.");
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
   auto [list, rebalanced] = app.db.write([&](db::Connection& conn) {
     db::Areas areas(conn);
-    if (!areas.find(user_id, *area_id)) throw ApiError::detail(Status::not_found, "Area not found.");
+    if (!areas.find(user_id, *area_id))
+      throw ApiError::detail(Status::not_found, "Area not found.");
     auto orders = areas.orders(user_id);
     bool repaired = !domain::is_dense(orders);
     areas.renumber(domain::move_to(domain::ordered_ids(orders), *area_id, *new_order));

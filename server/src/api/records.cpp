@@ -44,33 +44,45 @@ json::array areas_json(const std::vector<db::AreaRow>& areas) {
   return out;
 }
 
-json::object tracked_time_json(std::int64_t ms) {
+json::object tracked_time_json(std::int64_t ms, json::storage_ptr sp) {
   std::int64_t seconds = ms / 1000;
-  return json::object{
-      {"hours", seconds / 3600}, {"minutes", seconds / 60 % 60}, {"seconds", seconds % 60}};
+  return json::object(
+      {{"hours", seconds / 3600}, {"minutes", seconds / 60 % 60}, {"seconds", seconds % 60}}, sp);
 }
 
-json::object activity_json(const db::ActivityRow& a, bool use_areas, std::int64_t today_ms) {
-  json::array assignments;
+json::object activity_json(const db::ActivityRow& a, bool use_areas, std::int64_t today_ms,
+                           json::storage_ptr sp) {
+  json::array assignments(sp);
   if (use_areas && a.trackable) {
     for (const auto& as : a.assignments) {
-      assignments.push_back(json::object{{"area_id", as.area_id}, {"percentage", as.percentage}});
+      assignments.push_back(
+          json::object({{"area_id", as.area_id}, {"percentage", as.percentage}}, sp));
     }
   }
-  return json::object{
-      {"id", a.id},
-      {"name", a.name},
-      {"icon", optional_text(a.icon)},
-      {"icon_color", optional_text(a.icon_color)},
-      {"parent_id", a.parent_id ? json::value(*a.parent_id) : json::value(nullptr)},
-      {"order", a.order},
-      {"trackable", a.trackable},
-      {"assignments", std::move(assignments)},
-      {"goal", a.goal ? domain::goal_to_json(*a.goal) : json::value(nullptr)},
-      {"created_at", domain::format_instant(a.created_at)},
-      {"updated_at", domain::format_instant(a.updated_at)},
-      {"todayTrackedTime", tracked_time_json(today_ms)},
-  };
+  json::value goal(sp);
+  if (a.goal_json) {
+    boost::system::error_code ec;
+    goal = json::parse(*a.goal_json, ec, sp);
+    if (ec) goal = nullptr;
+  }
+  json::value parent(sp);
+  if (a.parent_id) parent = *a.parent_id;
+  return json::object(
+      {
+          {"id", a.id},
+          {"name", a.name},
+          {"icon", optional_text(a.icon)},
+          {"icon_color", optional_text(a.icon_color)},
+          {"parent_id", std::move(parent)},
+          {"order", a.order},
+          {"trackable", a.trackable},
+          {"assignments", std::move(assignments)},
+          {"goal", std::move(goal)},
+          {"created_at", domain::format_instant(a.created_at)},
+          {"updated_at", domain::format_instant(a.updated_at)},
+          {"todayTrackedTime", tracked_time_json(today_ms, sp)},
+      },
+      sp);
 }
 
 json::array tile_positions_json(const std::vector<db::TilePosition>& positions) {

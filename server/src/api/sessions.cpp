@@ -7,13 +7,16 @@
 
 namespace hourloom::server::api {
 
-std::string refresh_token_hash(std::string_view token) { return auth::hex(auth::sha256(token)); }
+std::string refresh_token_hash(std::string_view token) {
+  return auth::hex(auth::sha256(token));
+}
 
 TokenPair renew_session(App& app, db::Connection& conn, std::int64_t user_id,
                         std::int64_t session_id, std::int64_t now) {
   db::Sessions sessions(conn);
   std::string refresh = auth::random_token(32);
-  sessions.add_refresh_token(session_id, refresh_token_hash(refresh), now, now + kRefreshLifetimeMs);
+  sessions.add_refresh_token(session_id, refresh_token_hash(refresh), now,
+                             now + kRefreshLifetimeMs);
   sessions.extend(session_id, now + kRefreshLifetimeMs);
   return {app.signer.sign(user_id, session_id, now / 1000), std::move(refresh)};
 }
@@ -27,7 +30,8 @@ boost::json::object token_pair_json(const TokenPair& tokens) {
   return boost::json::object{{"access", tokens.access}, {"refresh", tokens.refresh}};
 }
 
-std::optional<http::Caller> authenticate(App& app, std::string_view token, auth::ExpiryCheck expiry) {
+std::optional<http::Caller> authenticate(App& app, std::string_view token,
+                                         auth::ExpiryCheck expiry) {
   const std::int64_t now = domain::now_ms();
   auto claims = app.signer.verify(token, now / 1000, expiry);
   if (!claims) return std::nullopt;

@@ -31,7 +31,8 @@ Reply list_positions(App& app, RequestContext& ctx) {
 
 Reply save_positions(App& app, RequestContext& ctx) {
   const json::value* list = ctx.body().if_contains("positions");
-  if (!list || !list->is_array()) throw ApiError::field("positions", "Expected a list of tile positions.");
+  if (!list || !list->is_array())
+    throw ApiError::field("positions", "Expected a list of tile positions.");
   std::vector<db::TilePosition> positions;
   for (const auto& item : list->as_array()) {
     const json::object* o = item.if_object();
@@ -39,10 +40,13 @@ Reply save_positions(App& app, RequestContext& ctx) {
     auto col = o ? whole(*o, "col") : std::nullopt;
     auto row = o ? whole(*o, "row") : std::nullopt;
     if (!activity || !col || !row) {
-      throw ApiError::field("positions", "Each position needs whole-number activityId, col and row.");
+      throw ApiError::field("positions",
+                            "Each position needs whole-number activityId, col and row.");
     }
-    if (*col < 0 || *col >= kColumns) throw ApiError::field("positions", "col must be between 0 and 11.");
-    if (*row < 0 || *row > kMaxRow) throw ApiError::field("positions", "row must be between 0 and 10000.");
+    if (*col < 0 || *col >= kColumns)
+      throw ApiError::field("positions", "col must be between 0 and 11.");
+    if (*row < 0 || *row > kMaxRow)
+      throw ApiError::field("positions", "row must be between 0 and 10000.");
     positions.push_back({*activity, *col, *row});
   }
   const std::int64_t user_id = ctx.caller().user_id;
@@ -67,7 +71,8 @@ void add_tile_position_routes(http::Router& router, App& app) {
   using http::Access;
   using http::Verb;
   router.add(Verb::get, "/api/tile-positions/", Access::kSignedIn, with_app(app, list_positions));
-  router.add(Verb::post, "/api/tile-positions/save/", Access::kSignedIn, with_app(app, save_positions));
+  router.add(Verb::post, "/api/tile-positions/save/", Access::kSignedIn,
+             with_app(app, save_positions));
 }
 
 }  // namespace hourloom::server::api

@@ -28,7 +28,8 @@ std::optional<std::int64_t> integer_claim(const json::object& claims, std::strin
   const json::value* v = claims.if_contains(key);
   if (!v) return std::nullopt;
   if (v->is_int64()) return v->as_int64();
-  if (v->is_uint64() && v->as_uint64() <= INT64_MAX) return static_cast<std::int64_t>(v->as_uint64());
+  if (v->is_uint64() && v->as_uint64() <= INT64_MAX)
+    return static_cast<std::int64_t>(v->as_uint64());
   if (v->is_string()) {
     std::string_view s = v->as_string();
     std::int64_t out = 0;

@@ -18,8 +18,8 @@ constexpr std::size_t kHashBytes = 32;
 
 std::string hash_password(std::string_view password) {
   std::string salt = random_bytes(kSaltBytes);
-  std::size_t length = argon2_encodedlen(kTimeCost, kMemoryKiB, kLanes, kSaltBytes, kHashBytes,
-                                         Argon2_id);
+  std::size_t length =
+      argon2_encodedlen(kTimeCost, kMemoryKiB, kLanes, kSaltBytes, kHashBytes, Argon2_id);
   std::string encoded(length, '\0');
   int rc = argon2id_hash_encoded(kTimeCost, kMemoryKiB, kLanes, password.data(), password.size(),
                                  salt.data(), salt.size(), kHashBytes, encoded.data(), length);

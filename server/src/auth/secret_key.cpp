@@ -33,8 +33,8 @@ bool create_key_file(const std::filesystem::path& path) {
                              std::strerror(errno));
   }
   std::string key = base64url_encode(random_bytes(48)) + "\n";
-  bool ok = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
-            ::fsync(fd) == 0;
+  bool ok =
+      ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
   ::close(fd);
   if (!ok) {
     std::filesystem::remove(path);
@@ -50,8 +50,8 @@ std::string load_secret_key(const std::filesystem::path& path, KeyPolicy policy)
     if (policy == KeyPolicy::kMustExist) {
       throw std::runtime_error("secret key file " + path.string() +
                                " does not exist; a public server needs one (for example: "
-                               "openssl rand -base64 48 > " + path.string() +
-                               " && chmod 600 " + path.string() + ")");
+                               "openssl rand -base64 48 > " +
+                               path.string() + " && chmod 600 " + path.string() + ")");
     }
     create_key_file(path);
   }

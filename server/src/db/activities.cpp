@@ -12,21 +12,6 @@ namespace {
 constexpr const char* kColumns =
     "id, parent_id, name, icon, icon_color, sort_order, trackable, goal, created_at, updated_at";
 
-std::optional<domain::Goal> parse_goal(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  boost::system::error_code ec;
-  json::value value = json::parse(*text, ec);
-  if (ec) return std::nullopt;
-  auto goal = domain::goal_from_json(value);
-  if (auto* g = std::get_if<domain::Goal>(&goal)) return *g;
-  return std::nullopt;
-}
-
-std::optional<std::string> goal_text(const std::optional<domain::Goal>& goal) {
-  if (!goal) return std::nullopt;
-  return json::serialize(domain::goal_to_json(*goal));
-}
-
 ActivityRow read_activity(const Statement& s) {
   ActivityRow a;
   a.id = s.int64(0);
@@ -36,7 +21,7 @@ ActivityRow read_activity(const Statement& s) {
   a.icon_color = s.optional_text(4);
   a.order = s.int64(5);
   a.trackable = s.boolean(6);
-  a.goal = parse_goal(s.optional_text(7));
+  a.goal_json = s.optional_text(7);
   a.created_at = s.int64(8);
   a.updated_at = s.int64(9);
   return a;
@@ -44,9 +29,24 @@ ActivityRow read_activity(const Statement& s) {
 
 }  // namespace
 
+std::optional<domain::Goal> goal_of(const ActivityRow& activity) {
+  if (!activity.goal_json) return std::nullopt;
+  boost::system::error_code ec;
+  json::value value = json::parse(*activity.goal_json, ec);
+  if (ec) return std::nullopt;
+  auto goal = domain::goal_from_json(value);
+  if (auto* g = std::get_if<domain::Goal>(&goal)) return *g;
+  return std::nullopt;
+}
+
+std::optional<std::string> goal_json_of(const std::optional<domain::Goal>& goal) {
+  if (!goal) return std::nullopt;
+  return json::serialize(domain::goal_to_json(*goal));
+}
+
 std::vector<ActivityRow> Activities::list(std::int64_t user_id) {
-  static const std::string sql =
-      std::string("SELECT ") + kColumns + " FROM activities WHERE user_id = ? ORDER BY sort_order, id";
+  static const std::string sql = std::string("SELECT ") + kColumns +
+                                 " FROM activities WHERE user_id = ? ORDER BY sort_order, id";
   std::vector<ActivityRow> rows;
   std::unordered_map<std::int64_t, std::size_t> index;
   {
@@ -129,8 +129,8 @@ std::map<std::int64_t, std::optional<std::int64_t>> Activities::parents(std::int
 std::vector<domain::Ordered> Activities::siblings(std::int64_t user_id,
                                                   std::optional<std::int64_t> parent_id) {
   std::vector<domain::Ordered> out;
-  auto s = conn_.query(
-      "SELECT id, sort_order FROM activities WHERE user_id = ? AND parent_id IS ?", user_id, parent_id);
+  auto s = conn_.query("SELECT id, sort_order FROM activities WHERE user_id = ? AND parent_id IS ?",
+                       user_id, parent_id);
   while (s.next()) out.push_back({s.int64(0), s.int64(1)});
   return out;
 }
@@ -140,7 +140,7 @@ std::int64_t Activities::create(std::int64_t user_id, const ActivityFields& f, s
       "INSERT INTO activities (user_id, parent_id, name, icon, icon_color, sort_order, trackable, "
       "goal, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, "
       "(SELECT COUNT(*) FROM activities WHERE user_id = ?1 AND parent_id IS ?2), ?6, ?7, ?8, ?8)",
-      user_id, f.parent_id, f.name, f.icon, f.icon_color, f.trackable, goal_text(f.goal), now);
+      user_id, f.parent_id, f.name, f.icon, f.icon_color, f.trackable, f.goal_json, now);
   std::int64_t id = conn_.last_insert_id();
   set_assignments(id, f.assignments);
   return id;
@@ -151,7 +151,7 @@ void Activities::update(std::int64_t user_id, std::int64_t id, const ActivityFie
   conn_.run(
       "UPDATE activities SET name = ?, icon = ?, icon_color = ?, trackable = ?, goal = ?, "
       "updated_at = ? WHERE id = ?",
-      f.name, f.icon, f.icon_color, f.trackable, goal_text(f.goal), now, id);
+      f.name, f.icon, f.icon_color, f.trackable, f.goal_json, now, id);
   std::optional<std::int64_t> current_parent;
   {
     auto s = conn_.query("SELECT parent_id FROM activities WHERE id = ?", id);
@@ -169,14 +169,16 @@ void Activities::set_assignments(std::int64_t id,
   conn_.run("DELETE FROM activity_areas WHERE activity_id = ?", id);
   for (std::size_t i = 0; i < assignments.size(); ++i) {
     conn_.run(
-        "INSERT INTO activity_areas (activity_id, area_id, percentage, position) VALUES (?, ?, ?, ?)",
+        "INSERT INTO activity_areas (activity_id, area_id, percentage, position) VALUES (?, ?, ?, "
+        "?)",
         id, assignments[i].area_id, assignments[i].percentage, static_cast<std::int64_t>(i));
   }
 }
 
 void Activities::set_parent(std::int64_t id, std::optional<std::int64_t> parent_id,
                             std::int64_t order) {
-  conn_.run("UPDATE activities SET parent_id = ?, sort_order = ? WHERE id = ?", parent_id, order, id);
+  conn_.run("UPDATE activities SET parent_id = ?, sort_order = ? WHERE id = ?", parent_id, order,
+            id);
 }
 
 void Activities::renumber(const std::vector<std::int64_t>& ids) {

@@ -21,7 +21,7 @@ struct ActivityRow {
   std::optional<std::string> icon_color;
   std::int64_t order = 0;
   bool trackable = true;
-  std::optional<domain::Goal> goal;
+  std::optional<std::string> goal_json;  // the checked goal in its wire form
   std::vector<domain::Assignment> assignments;
   std::int64_t created_at = 0;
   std::int64_t updated_at = 0;
@@ -34,9 +34,13 @@ struct ActivityFields {
   std::optional<std::string> icon_color;
   std::optional<std::int64_t> parent_id;
   bool trackable = true;
-  std::optional<domain::Goal> goal;
+  std::optional<std::string> goal_json;
   std::vector<domain::Assignment> assignments;
 };
+
+// The stored goal, parsed (goals are checked before they are stored).
+std::optional<domain::Goal> goal_of(const ActivityRow& activity);
+std::optional<std::string> goal_json_of(const std::optional<domain::Goal>& goal);
 
 class Activities {
  public:
@@ -47,13 +51,15 @@ class Activities {
   std::optional<ActivityRow> find(std::int64_t user_id, std::int64_t id);
   // id → parent id (or none) for every activity of the user.
   std::map<std::int64_t, std::optional<std::int64_t>> parents(std::int64_t user_id);
-  std::vector<domain::Ordered> siblings(std::int64_t user_id, std::optional<std::int64_t> parent_id);
+  std::vector<domain::Ordered> siblings(std::int64_t user_id,
+                                        std::optional<std::int64_t> parent_id);
 
   // Appends the activity to its siblings.
   std::int64_t create(std::int64_t user_id, const ActivityFields& fields, std::int64_t now);
   // Writes the fields; a parent change appends the activity to its new siblings (the caller
   // renumbers the old ones).
-  void update(std::int64_t user_id, std::int64_t id, const ActivityFields& fields, std::int64_t now);
+  void update(std::int64_t user_id, std::int64_t id, const ActivityFields& fields,
+              std::int64_t now);
   void set_assignments(std::int64_t id, const std::vector<domain::Assignment>& assignments);
   void set_parent(std::int64_t id, std::optional<std::int64_t> parent_id, std::int64_t order);
   void renumber(const std::vector<std::int64_t>& ids);

@@ -49,20 +49,23 @@ std::int64_t Areas::create(std::int64_t user_id, const std::string& name,
   return conn_.last_insert_id();
 }
 
-void Areas::update(std::int64_t id, const std::string& name, const std::optional<std::string>& color,
-                   std::int64_t now) {
-  conn_.run("UPDATE areas SET name = ?, color = ?, updated_at = ? WHERE id = ?", name, color, now, id);
+void Areas::update(std::int64_t id, const std::string& name,
+                   const std::optional<std::string>& color, std::int64_t now) {
+  conn_.run("UPDATE areas SET name = ?, color = ?, updated_at = ? WHERE id = ?", name, color, now,
+            id);
 }
 
 std::vector<std::int64_t> Areas::assigned_activities(std::int64_t area_id) {
   std::vector<std::int64_t> ids;
-  auto s = conn_.query("SELECT activity_id FROM activity_areas WHERE area_id = ? ORDER BY activity_id",
-                       area_id);
+  auto s = conn_.query(
+      "SELECT activity_id FROM activity_areas WHERE area_id = ? ORDER BY activity_id", area_id);
   while (s.next()) ids.push_back(s.int64(0));
   return ids;
 }
 
-void Areas::remove(std::int64_t id) { conn_.run("DELETE FROM areas WHERE id = ?", id); }
+void Areas::remove(std::int64_t id) {
+  conn_.run("DELETE FROM areas WHERE id = ?", id);
+}
 
 void Areas::renumber(const std::vector<std::int64_t>& ids) {
   for (std::size_t i = 0; i < ids.size(); ++i) {

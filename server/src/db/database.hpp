@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -30,9 +32,17 @@ class Database {
   template <typename Work>
   auto write(Work&& work) {
     std::lock_guard lock(write_mutex_);
+    // Counted after the commit (the guard outlives the transaction), so an answer cached under
+    // an older generation is never mistaken for a fresh one.
+    struct Bump {
+      std::atomic<std::uint64_t>& generation;
+      ~Bump() { generation.fetch_add(1, std::memory_order_release); }
+    } bump{generation_};
     return transaction(*writer_, "BEGIN IMMEDIATE", std::forward<Work>(work));
   }
 
+  // Changes with every write transaction of this process.
+  std::uint64_t generation() const { return generation_.load(std::memory_order_acquire); }
   const std::filesystem::path& path() const { return path_; }
 
  private:
@@ -70,6 +80,7 @@ class Database {
   static void rollback(Connection& conn) noexcept;
 
   std::filesystem::path path_;
+  std::atomic<std::uint64_t> generation_{0};
   std::mutex write_mutex_;
   std::unique_ptr<Connection> writer_;
   std::mutex pool_mutex_;

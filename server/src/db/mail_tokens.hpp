@@ -16,7 +16,8 @@ class MailTokens {
   void create(std::int64_t user_id, const char* purpose, const std::string& hash,
               std::int64_t expires_at);
   // Spends a valid token and answers its user; none when unknown, spent or expired.
-  std::optional<std::int64_t> consume(const char* purpose, const std::string& hash, std::int64_t now);
+  std::optional<std::int64_t> consume(const char* purpose, const std::string& hash,
+                                      std::int64_t now);
 
  private:
   Connection& conn_;

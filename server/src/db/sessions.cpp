@@ -10,7 +10,8 @@ std::int64_t Sessions::create(std::int64_t user_id, std::int64_t now, std::int64
 
 bool Sessions::is_live(std::int64_t session_id, std::int64_t user_id, std::int64_t now) {
   auto s = conn_.query(
-      "SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND revoked_at IS NULL AND expires_at > ?",
+      "SELECT 1 FROM sessions WHERE id = ? AND user_id = ? AND revoked_at IS NULL AND expires_at > "
+      "?",
       session_id, user_id, now);
   return s.next();
 }
@@ -20,13 +21,15 @@ void Sessions::extend(std::int64_t session_id, std::int64_t expires_at) {
 }
 
 void Sessions::revoke(std::int64_t session_id, std::int64_t now) {
-  conn_.run("UPDATE sessions SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL", now, session_id);
+  conn_.run("UPDATE sessions SET revoked_at = ? WHERE id = ? AND revoked_at IS NULL", now,
+            session_id);
 }
 
 std::vector<std::int64_t> Sessions::revoke_all(std::int64_t user_id, std::int64_t now) {
   std::vector<std::int64_t> ids;
   {
-    auto s = conn_.query("SELECT id FROM sessions WHERE user_id = ? AND revoked_at IS NULL", user_id);
+    auto s =
+        conn_.query("SELECT id FROM sessions WHERE user_id = ? AND revoked_at IS NULL", user_id);
     while (s.next()) ids.push_back(s.int64(0));
   }
   conn_.run("UPDATE sessions SET revoked_at = ? WHERE user_id = ? AND revoked_at IS NULL", now,
@@ -51,8 +54,8 @@ std::optional<RefreshTokenRow> Sessions::find_refresh_token(const std::string& h
       "WHERE t.token_hash = ?",
       now, hash);
   if (!s.next()) return std::nullopt;
-  return RefreshTokenRow{s.int64(0), s.int64(1), s.int64(2), s.int64(3), s.optional_int64(4),
-                         s.boolean(5)};
+  return RefreshTokenRow{s.int64(0), s.int64(1),          s.int64(2),
+                         s.int64(3), s.optional_int64(4), s.boolean(5)};
 }
 
 void Sessions::mark_rotated(std::int64_t token_id, std::int64_t now) {

@@ -15,7 +15,8 @@ void TilePositions::replace(std::int64_t user_id, const std::vector<TilePosition
   conn_.run("DELETE FROM tile_positions WHERE user_id = ?", user_id);
   for (std::size_t i = 0; i < positions.size(); ++i) {
     conn_.run(
-        "INSERT INTO tile_positions (activity_id, user_id, col, row, position) VALUES (?, ?, ?, ?, ?)",
+        "INSERT INTO tile_positions (activity_id, user_id, col, row, position) VALUES (?, ?, ?, ?, "
+        "?)",
         positions[i].activity_id, user_id, positions[i].col, positions[i].row,
         static_cast<std::int64_t>(i));
   }

@@ -10,7 +10,8 @@ std::optional<std::string> check_assignments(const std::vector<Assignment>& assi
   if (assignments.empty()) return std::nullopt;
   std::set<std::int64_t> seen;
   for (const auto& a : assignments) {
-    if (!own_area_ids.count(a.area_id)) return "Area " + std::to_string(a.area_id) + " does not exist.";
+    if (!own_area_ids.count(a.area_id))
+      return "Area " + std::to_string(a.area_id) + " does not exist.";
     if (!seen.insert(a.area_id).second) return "Cannot assign the same area multiple times";
   }
   for (const auto& a : assignments) {
@@ -38,7 +39,8 @@ std::vector<int> spread_to_total(const std::vector<int>& shares, int total) {
   }
   std::stable_sort(remainders.begin(), remainders.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t k = 0; given < total; ++k, ++given) ++out[remainders[k % remainders.size()].second];
+  for (std::size_t k = 0; given < total; ++k, ++given)
+    ++out[remainders[k % remainders.size()].second];
   return out;
 }
 

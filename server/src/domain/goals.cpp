@@ -1,7 +1,7 @@
 #include "domain/goals.hpp"
 
-#include <boost/json.hpp>
 #include <array>
+#include <boost/json.hpp>
 #include <string_view>
 
 namespace hourloom::server::domain {
@@ -10,8 +10,8 @@ namespace json = boost::json;
 namespace {
 
 constexpr int kMaxMinutes = 1440;
-constexpr std::array<std::string_view, 7> kWeekdays = {"monday", "tuesday",  "wednesday", "thursday",
-                                                        "friday", "saturday", "sunday"};
+constexpr std::array<std::string_view, 7> kWeekdays = {
+    "monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
 constexpr std::array<std::string_view, 3> kGoalTypes = {"minimum", "maximum", "exact"};
 constexpr std::array<std::string_view, 5> kPeriodTypes = {"daily", "workday", "weekend", "weekly",
                                                           "monthly"};
@@ -25,12 +25,15 @@ bool one_of(const std::array<std::string_view, N>& options, std::string_view val
 }
 
 std::optional<int> minutes_value(const json::value& v) {
-  if (v.is_int64() && v.as_int64() >= 0 && v.as_int64() <= kMaxMinutes) return static_cast<int>(v.as_int64());
+  if (v.is_int64() && v.as_int64() >= 0 && v.as_int64() <= kMaxMinutes)
+    return static_cast<int>(v.as_int64());
   if (v.is_uint64() && v.as_uint64() <= kMaxMinutes) return static_cast<int>(v.as_uint64());
   return std::nullopt;
 }
 
-bool is_integer(const json::value& v) { return v.is_int64() || v.is_uint64(); }
+bool is_integer(const json::value& v) {
+  return v.is_int64() || v.is_uint64();
+}
 
 std::vector<std::string> monthly_keys() {
   std::vector<std::string> keys;
@@ -41,7 +44,8 @@ std::vector<std::string> monthly_keys() {
 
 std::string capitalised(std::string_view text) {
   std::string out(text);
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
   return out;
 }
 
@@ -64,8 +68,8 @@ std::variant<Goal, std::string> read_schedule(Goal goal, const json::value* cust
   if (!schedule || !schedule->is_object()) return missing;
   const json::object& days = schedule->as_object();
 
-  std::vector<std::string> keys = weekly ? std::vector<std::string>(kWeekdays.begin(), kWeekdays.end())
-                                         : monthly_keys();
+  std::vector<std::string> keys =
+      weekly ? std::vector<std::string>(kWeekdays.begin(), kWeekdays.end()) : monthly_keys();
   for (const auto& [key, value] : days) {
     if (std::find(keys.begin(), keys.end(), std::string_view(key)) == keys.end()) {
       return "Unknown day \"" + std::string(key) + "\" in the schedule.";
@@ -85,13 +89,16 @@ std::variant<Goal, std::string> read_schedule(Goal goal, const json::value* cust
     total += *minutes;
     goal.schedule.emplace_back(key, *minutes);
   }
-  if (!any) return weekly ? "Select at least one day with a goal" : "Select at least one date with a goal";
+  if (!any)
+    return weekly ? "Select at least one day with a goal" : "Select at least one date with a goal";
   goal.schedule_type = goal.period_type;
   goal.target_minutes = total;
   return goal;
 }
 
-bool leap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool leap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 }  // namespace
 
@@ -105,7 +112,8 @@ json::value goal_to_json(const Goal& goal) {
   } else {
     json::object schedule;
     for (const auto& [key, minutes] : goal.schedule) schedule[key] = minutes;
-    out["customSchedule"] = json::object{{"type", goal.schedule_type}, {"schedule", std::move(schedule)}};
+    out["customSchedule"] =
+        json::object{{"type", goal.schedule_type}, {"schedule", std::move(schedule)}};
   }
   return out;
 }
@@ -142,8 +150,10 @@ std::optional<int> goal_target_for_day(const Goal& goal, date::year_month_day da
   const unsigned weekday = date::weekday{date::sys_days{day}}.iso_encoding();  // 1 = Monday
   const bool weekend = weekday >= 6;
   if (goal.period_type == "daily") return goal.target_minutes;
-  if (goal.period_type == "workday") return weekend ? std::nullopt : std::optional(goal.target_minutes);
-  if (goal.period_type == "weekend") return weekend ? std::optional(goal.target_minutes) : std::nullopt;
+  if (goal.period_type == "workday")
+    return weekend ? std::nullopt : std::optional(goal.target_minutes);
+  if (goal.period_type == "weekend")
+    return weekend ? std::optional(goal.target_minutes) : std::nullopt;
   auto value_of = [&](std::string_view key) -> int {
     for (const auto& [k, minutes] : goal.schedule) {
       if (k == key) return minutes;
@@ -160,7 +170,8 @@ std::optional<int> goal_target_for_day(const Goal& goal, date::year_month_day da
     if (int v = value_of(std::to_string(d)); v > 0) return v;
     const int y = static_cast<int>(day.year());
     const auto m = static_cast<unsigned>(day.month());
-    static constexpr std::array<int, 12> kLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr std::array<int, 12> kLengths = {31, 28, 31, 30, 31, 30,
+                                                     31, 31, 30, 31, 30, 31};
     const int last = m == 2 && leap(y) ? 29 : kLengths[m - 1];
     if (d != last) return 0;
     if (int v = value_of("last"); v > 0) return v;

@@ -39,16 +39,41 @@ std::int64_t now_ms() {
 }
 
 std::string format_instant(std::int64_t ms) {
+  // Written by hand: catalogue answers format hundreds of these, and streams are slow.
   date::sys_time<milliseconds> tp{milliseconds{ms}};
-  return date::format("%FT%TZ", tp);
+  auto day = date::floor<date::days>(tp);
+  date::year_month_day ymd{day};
+  std::int64_t in_day = (tp - day).count();
+  int year = static_cast<int>(ymd.year());
+  if (year < 0 || year > 9999) return date::format("%FT%TZ", tp);
+  char out[25];
+  auto put = [&out](int pos, std::int64_t value, int width) {
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+      out[pos + i] = static_cast<char>('0' + value % 10);
+  };
+  put(0, year, 4);
+  out[4] = '-';
+  put(5, static_cast<unsigned>(ymd.month()), 2);
+  out[7] = '-';
+  put(8, static_cast<unsigned>(ymd.day()), 2);
+  out[10] = 'T';
+  put(11, in_day / 3'600'000, 2);
+  out[13] = ':';
+  put(14, in_day / 60'000 % 60, 2);
+  out[16] = ':';
+  put(17, in_day / 1000 % 60, 2);
+  out[19] = '.';
+  put(20, in_day % 1000, 3);
+  out[23] = 'Z';
+  return std::string(out, 24);
 }
 
 std::optional<std::int64_t> parse_instant(std::string_view text) {
   auto ymd = parse_ymd(text);
   if (!ymd || text.size() < 19 || (text[10] != 'T' && text[10] != 't')) return std::nullopt;
   int hh = 0, mm = 0, ss = 0;
-  if (!digits(text, 11, 2, hh) || text[13] != ':' || !digits(text, 14, 2, mm) ||
-      text[16] != ':' || !digits(text, 17, 2, ss) || hh > 23 || mm > 59 || ss > 59) {
+  if (!digits(text, 11, 2, hh) || text[13] != ':' || !digits(text, 14, 2, mm) || text[16] != ':' ||
+      !digits(text, 17, 2, ss) || hh > 23 || mm > 59 || ss > 59) {
     return std::nullopt;
   }
   std::size_t pos = 19;
@@ -96,7 +121,9 @@ std::optional<date::local_days> parse_date(std::string_view text) {
   return date::local_days{*ymd};
 }
 
-std::string format_date(date::local_days day) { return date::format("%F", day); }
+std::string format_date(date::local_days day) {
+  return date::format("%F", day);
+}
 
 const date::time_zone* find_zone(std::string_view name) {
   if (name.empty() || name.size() > 64 || name.front() == '/' ||

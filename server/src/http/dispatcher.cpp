@@ -140,8 +140,9 @@ Response Dispatcher::route(const Request& request, std::string_view path, std::s
     auto match = router_.match(request.method(), path);
     if (!match.handler) {
       if (match.path_known) {
-        throw ApiError::detail(Status::method_not_allowed,
-                               "Method \"" + std::string(request.method_string()) + "\" not allowed.");
+        throw ApiError::detail(
+            Status::method_not_allowed,
+            "Method \"" + std::string(request.method_string()) + "\" not allowed.");
       }
       throw ApiError::not_found();
     }
@@ -150,7 +151,8 @@ Response Dispatcher::route(const Request& request, std::string_view path, std::s
     if (match.access == Access::kSignedIn) {
       auto token = bearer_token(request);
       if (!token || token->empty()) {
-        throw ApiError::detail(Status::unauthorized, "Authentication credentials were not provided.");
+        throw ApiError::detail(Status::unauthorized,
+                               "Authentication credentials were not provided.");
       }
       auto caller = authenticate_(*token);
       if (!caller) throw ApiError::detail(Status::unauthorized, "Invalid or expired token.");
@@ -158,7 +160,10 @@ Response Dispatcher::route(const Request& request, std::string_view path, std::s
     }
     Reply reply = (*match.handler)(context);
     Response response{reply.status, request.version()};
-    if (reply.body) {
+    if (reply.serialized) {
+      response.set(beast_http::field::content_type, "application/json");
+      response.body() = *reply.serialized;
+    } else if (reply.body) {
       response.set(beast_http::field::content_type, "application/json");
       response.body() = json::serialize(*reply.body);
     }

@@ -87,8 +87,9 @@ void HttpSession::send(Response&& response) {
   response_ = std::make_shared<Response>(std::move(response));
   writing_ = true;
   stream_.expires_after(kWriteTimeout);
-  beast_http::async_write(stream_, *response_,
-                          beast::bind_front_handler(&HttpSession::on_write, shared_from_this(), close));
+  beast_http::async_write(
+      stream_, *response_,
+      beast::bind_front_handler(&HttpSession::on_write, shared_from_this(), close));
 }
 
 void HttpSession::on_write(bool close, beast::error_code ec, std::size_t) {

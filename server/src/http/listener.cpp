@@ -16,8 +16,9 @@ Listener::Listener(asio::io_context& ioc, const asio::ip::tcp::endpoint& endpoin
   beast::error_code ec;
   auto check = [&](const char* what) {
     if (ec) {
-      throw std::runtime_error(std::string("cannot ") + what + " " + endpoint.address().to_string() +
-                               ":" + std::to_string(endpoint.port()) + ": " + ec.message());
+      throw std::runtime_error(std::string("cannot ") + what + " " +
+                               endpoint.address().to_string() + ":" +
+                               std::to_string(endpoint.port()) + ": " + ec.message());
     }
   };
   acceptor_.open(endpoint.protocol(), ec);

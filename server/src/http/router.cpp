@@ -35,7 +35,8 @@ std::string percent_decode(std::string_view text, bool plus_is_space) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+    if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+        hex_value(text[i + 2]) >= 0) {
       out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
       i += 2;
     } else if (c == '+' && plus_is_space) {
@@ -49,7 +50,10 @@ std::string percent_decode(std::string_view text, bool plus_is_space) {
 
 RequestContext::RequestContext(const Request& request, std::string_view query,
                                std::string request_id, std::string peer)
-    : request_(request), query_(query), request_id_(std::move(request_id)), peer_(std::move(peer)) {}
+    : request_(request),
+      query_(query),
+      request_id_(std::move(request_id)),
+      peer_(std::move(peer)) {}
 
 std::optional<std::string> RequestContext::query(std::string_view key) const {
   std::string_view rest = query_;
@@ -60,7 +64,8 @@ std::optional<std::string> RequestContext::query(std::string_view key) const {
     auto eq = pair.find('=');
     std::string name = percent_decode(pair.substr(0, eq), true);
     if (name == key) {
-      return eq == std::string_view::npos ? std::string() : percent_decode(pair.substr(eq + 1), true);
+      return eq == std::string_view::npos ? std::string()
+                                          : percent_decode(pair.substr(eq + 1), true);
     }
   }
   return std::nullopt;

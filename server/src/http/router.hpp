@@ -4,6 +4,7 @@
 #include <boost/json/value.hpp>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +22,19 @@ struct Caller {
 
 struct Reply {
   Status status = Status::ok;
-  std::optional<boost::json::value> body;  // none: an empty answer (204)
+  std::optional<boost::json::value> body;         // none: an empty answer (204)
+  std::shared_ptr<const std::string> serialized;  // a JSON body already written out
 
   static Reply json(boost::json::value body, Status status = Status::ok) {
-    return {status, std::move(body)};
+    return {status, std::move(body), nullptr};
   }
-  static Reply created(boost::json::value body) { return {Status::created, std::move(body)}; }
-  static Reply no_content() { return {Status::no_content, std::nullopt}; }
+  static Reply created(boost::json::value body) {
+    return {Status::created, std::move(body), nullptr};
+  }
+  static Reply no_content() { return {Status::no_content, std::nullopt, nullptr}; }
+  static Reply json_text(std::shared_ptr<const std::string> text) {
+    return {Status::ok, std::nullopt, std::move(text)};
+  }
 };
 
 class RequestContext {

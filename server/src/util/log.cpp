@@ -22,7 +22,11 @@ void write(std::string_view level, std::string_view line) {
 }
 }  // namespace
 
-void log_info(std::string_view line) { write("info", line); }
-void log_error(std::string_view line) { write("error", line); }
+void log_info(std::string_view line) {
+  write("info", line);
+}
+void log_error(std::string_view line) {
+  write("error", line);
+}
 
 }  // namespace hourloom::server::util

@@ -13,9 +13,9 @@ namespace hourloom::server {
 // environment variable (flags win); `usage()` lists them.
 struct Config {
   std::string listen_host = "127.0.0.1";
-  std::uint16_t listen_port = 21850;  // 0 picks a free port
-  std::filesystem::path data_dir;     // required
-  std::filesystem::path database;     // default: <data dir>/hourloom.sqlite3
+  std::uint16_t listen_port = 21850;      // 0 picks a free port
+  std::filesystem::path data_dir;         // required
+  std::filesystem::path database;         // default: <data dir>/hourloom.sqlite3
   std::filesystem::path secret_key_file;  // default: <data dir>/secret.key
   // Public mode: reachable beyond this machine. The Host check is off, the secret key must be
   // provided (never generated) and a non-loopback listen address is allowed.
@@ -24,9 +24,9 @@ struct Config {
   std::vector<std::string> allowed_hosts;    // extra Host names accepted in loopback mode
   std::filesystem::path mail_outbox;         // default: <data dir>/outbox
   std::string mail_from = "Hourloom <no-reply@localhost>";
-  std::string public_origin;                 // mail links; default: this server's own origin
-  std::filesystem::path serve_ui;            // a built UI to serve at this origin, or empty
-  unsigned threads = 0;                      // 0: chosen from the processor count
+  std::string public_origin;       // mail links; default: this server's own origin
+  std::filesystem::path serve_ui;  // a built UI to serve at this origin, or empty
+  unsigned threads = 0;            // 0: chosen from the processor count
 };
 
 // What the command line asked for: a configuration to run, a text to print (help), or an error.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "hourloom/server/server.hpp"
+
+namespace hourloom::test {
+
+// A temporary folder removed with everything in it at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The real server, in-process, on an ephemeral loopback port with a fresh database.
+class TestServer {
+ public:
+  explicit TestServer(server::Config overrides = {});
+  ~TestServer();
+
+  std::uint16_t port() const { return server_->port(); }
+  std::string origin() const { return server_->origin(); }
+  const std::filesystem::path& data_dir() const { return dir_.path(); }
+  std::filesystem::path database() const { return dir_.path() / "hourloom.sqlite3"; }
+  std::filesystem::path outbox() const { return dir_.path() / "outbox"; }
+  void stop() { server_->stop(); }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<server::Server> server_;
+};
+
+}  // namespace hourloom::test
