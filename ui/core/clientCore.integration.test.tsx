@@ -1,6 +1,5 @@
-import { act, renderHook, waitFor } from "@testing-library/react";
+import { act } from "@testing-library/react";
 import { createHmac } from "node:crypto";
-import type { ReactNode } from "react";
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import {
   SERVER_BIN,
@@ -9,18 +8,13 @@ import {
   startServer,
   type RunningServer,
 } from "../testing/backendServer";
+import { renderSession } from "../testing/renderSession";
 import { apiClient } from "./api/apiClient";
-import { AuthProvider } from "./session/AuthProvider";
-import { useAuth } from "./session/useAuth";
 import { TokenStorage } from "./storage/tokenStorage";
 import { useDataStore } from "./store/dataStore";
 import { initialDataState } from "./store/dataStoreState";
 
-vi.mock("./pageLocation", () => ({
-  replacePageLocation: vi.fn(),
-  loadPageLocation: vi.fn(),
-  currentPagePath: vi.fn(() => "/track"),
-}));
+vi.mock("./pageLocation");
 
 const runSuite = serverAvailable || serverRequired;
 if (!runSuite) {
@@ -38,20 +32,10 @@ function running(): RunningServer {
   return server;
 }
 
-const wrapper = ({ children }: { children: ReactNode }) => <AuthProvider>{children}</AuthProvider>;
-
-async function startSession() {
-  const view = renderHook(() => useAuth(), { wrapper });
-  await waitFor(() => {
-    expect(view.result.current.isInitializing).toBe(false);
-  });
-  return view;
-}
-
 async function signUp() {
   accounts += 1;
   const email = `user${accounts}@example.com`;
-  const view = await startSession();
+  const view = await renderSession();
   await act(async () => {
     await view.result.current.signup(email, PASSWORD, PASSWORD, "test-token", "Europe/Berlin");
   });
@@ -170,7 +154,7 @@ describe.skipIf(!runSuite)("the client core against the real backend", () => {
       TokenStorage.getRefreshToken() ?? "",
     );
 
-    const { result } = await startSession();
+    const { result } = await renderSession();
 
     expect(result.current).toMatchObject({ isAuthenticated: true, user: { email } });
     expect(TokenStorage.isTokenExpired(result.current.tokens?.access ?? "")).toBe(false);

@@ -9,11 +9,7 @@ import {
 import { TokenStorage } from "../storage/tokenStorage";
 import { ApiClient } from "./apiClient";
 
-vi.mock("../pageLocation", () => ({
-  replacePageLocation: vi.fn(),
-  loadPageLocation: vi.fn(),
-  currentPagePath: vi.fn(() => "/track"),
-}));
+vi.mock("../pageLocation");
 
 const client = () => new ApiClient({ baseURL: TEST_API_BASE });
 

@@ -14,11 +14,7 @@ import { ApiClient } from "./apiClient";
 import { SESSION_EXPIRED_EVENT } from "./apiTransport";
 import { ApiRequestError, SessionExpiredError, isSessionExpiredError } from "./errors";
 
-vi.mock("../pageLocation", () => ({
-  replacePageLocation: vi.fn(),
-  loadPageLocation: vi.fn(),
-  currentPagePath: vi.fn(),
-}));
+vi.mock("../pageLocation");
 
 const MAC_AGENT =
   "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko)";

@@ -1,7 +1,7 @@
 import { act, renderHook, waitFor } from "@testing-library/react";
-import type { ReactNode } from "react";
 import { describe, expect, it, vi } from "vitest";
 import { installFakeFetch } from "../../testing/fakeFetch";
+import { renderSession } from "../../testing/renderSession";
 import { tokenExpiringIn } from "../../testing/tokens";
 import { apiClient } from "../api/apiClient";
 import { SESSION_EXPIRED_EVENT } from "../api/apiTransport";
@@ -11,14 +11,9 @@ import { loadPageLocation } from "../pageLocation";
 import type { AuthResult, User } from "../records";
 import { TokenStorage } from "../storage/tokenStorage";
 import { useDataStore } from "../store/dataStore";
-import { AuthProvider } from "./AuthProvider";
 import { useAuth } from "./useAuth";
 
-vi.mock("../pageLocation", () => ({
-  replacePageLocation: vi.fn(),
-  loadPageLocation: vi.fn(),
-  currentPagePath: vi.fn(() => "/track"),
-}));
+vi.mock("../pageLocation");
 
 function user(email = "ada@example.com"): User {
   return {
@@ -30,16 +25,6 @@ function user(email = "ada@example.com"): User {
     onboarding_completed: true,
     activity_form_tour_completed: true,
   };
-}
-
-const wrapper = ({ children }: { children: ReactNode }) => <AuthProvider>{children}</AuthProvider>;
-
-async function started() {
-  const view = renderHook(() => useAuth(), { wrapper });
-  await waitFor(() => {
-    expect(view.result.current.isInitializing).toBe(false);
-  });
-  return view;
 }
 
 function storeSession(access: string | null, refresh: string | null, stored: User | null) {
@@ -62,7 +47,7 @@ describe("start", () => {
     const refresh = vi.spyOn(apiClient, "refreshToken");
     vi.spyOn(apiClient, "getProfile").mockResolvedValue(user("new@example.com"));
 
-    const { result } = await started();
+    const { result } = await renderSession();
 
     expect(result.current).toMatchObject({
       isAuthenticated: true,
@@ -81,7 +66,7 @@ describe("start", () => {
     storeSession(tokenExpiringIn(600), "r1", user());
     vi.spyOn(apiClient, "getProfile").mockRejectedValue(new ApiRequestError("Down", 503));
 
-    const { result } = await started();
+    const { result } = await renderSession();
 
     await waitFor(() => {
       expect(logged).toHaveBeenCalledWith("Failed to refresh profile:", expect.any(Error));
@@ -98,7 +83,7 @@ describe("start", () => {
     const refresh = refreshSucceeds("a2", "r2");
     vi.spyOn(apiClient, "getProfile").mockResolvedValue(user("fresh@example.com"));
 
-    const { result } = await started();
+    const { result } = await renderSession();
 
     expect(refresh).toHaveBeenCalledOnce();
     expect(result.current).toMatchObject({
@@ -112,7 +97,7 @@ describe("start", () => {
     storeSession(tokenExpiringIn(-60), "r1", user());
     vi.spyOn(apiClient, "refreshToken").mockResolvedValue(false);
 
-    const { result } = await started();
+    const { result } = await renderSession();
 
     expect(result.current.isAuthenticated).toBe(false);
     expect(TokenStorage.getAccessToken()).toBeNull();
@@ -128,7 +113,7 @@ describe("start", () => {
     const refreshSpy = vi.spyOn(apiClient, "refreshToken");
     const fetchSpy = vi.spyOn(globalThis, "fetch");
 
-    const { result } = await started();
+    const { result } = await renderSession();
 
     expect(result.current.isAuthenticated).toBe(false);
     expect(TokenStorage.getAccessToken()).toBeNull();
@@ -142,7 +127,7 @@ describe("start", () => {
     storeSession(access, "r1", null);
     localStorage.setItem("user_data", "{broken");
 
-    const { result } = await started();
+    const { result } = await renderSession();
 
     expect(logged).toHaveBeenCalledWith("Auth initialization error:", expect.any(SyntaxError));
     expect(result.current.isAuthenticated).toBe(false);
@@ -160,7 +145,7 @@ describe("sign-in operations", () => {
         settle = resolve;
       }),
     );
-    const { result } = await started();
+    const { result } = await renderSession();
 
     let pending!: Promise<AuthResult>;
     act(() => {
@@ -190,7 +175,7 @@ describe("sign-in operations", () => {
     const google = vi
       .spyOn(apiClient, "googleLoginWithCode")
       .mockResolvedValue({ ...answer, social_account: social });
-    const { result } = await started();
+    const { result } = await renderSession();
 
     await act(() => result.current.loginWithGoogleCode("code", "http://localhost:21849"));
 
@@ -201,7 +186,7 @@ describe("sign-in operations", () => {
 
   it("signup passes its fields through", async () => {
     const signup = vi.spyOn(apiClient, "signup").mockResolvedValue(answer);
-    const { result } = await started();
+    const { result } = await renderSession();
     await act(() => result.current.signup("a@b.co", "pw1", "pw1", "tt", "Europe/Oslo"));
     expect(signup).toHaveBeenCalledWith({
       email: "a@b.co",
@@ -234,7 +219,7 @@ describe("sign-in operations", () => {
     ],
   ] as const)("a failed %s without a message reports %s", async (_, call, method, fallback) => {
     vi.spyOn(apiClient, method).mockRejectedValue(new Error(""));
-    const { result } = await started();
+    const { result } = await renderSession();
     await act(async () => {
       await expect(call(result.current)).rejects.toThrow();
     });
@@ -246,7 +231,7 @@ describe("sign-in operations", () => {
     vi.spyOn(apiClient, "login").mockRejectedValue(
       new ApiRequestError("Invalid email or password.", 401),
     );
-    const { result } = await started();
+    const { result } = await renderSession();
     localStorage.setItem("user_data", JSON.stringify(user("previous@example.com")));
 
     await act(async () => {
@@ -266,7 +251,7 @@ describe("leaving a session", () => {
   async function signedIn() {
     storeSession(tokenExpiringIn(600), "r1", user());
     vi.spyOn(apiClient, "getProfile").mockResolvedValue(user());
-    const view = await started();
+    const view = await renderSession();
     expect(view.result.current.isAuthenticated).toBe(true);
     useDataStore.setState({ areas: [{ id: 1, name: "Work", color: null }] });
     return view;
@@ -287,7 +272,7 @@ describe("leaving a session", () => {
 
   it.each([
     ["signed in", signedIn],
-    ["signed out", started],
+    ["signed out", renderSession],
   ])(
     "the session-expired event while %s empties the store and loads the sign-in page",
     async (_, begin) => {
