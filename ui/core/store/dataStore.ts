@@ -85,23 +85,23 @@ function emptyTimelineAnswers(): Partial<DataStoreState> {
 }
 
 export const useDataStore = create<DataStore>()((set, get) => {
-  const fetch = <T>(plan: FetchPlan<T>, force: boolean) => runFetch(get, set, plan, force);
+  const fetchItem = <T>(plan: FetchPlan<T>, force: boolean) => runFetch(get, set, plan, force);
 
   return {
     ...initialDataState(),
 
-    fetchActivities: (force = false) => fetch(activitiesPlan(), force),
-    fetchAreas: (force = false) => fetch(areasPlan(), force),
-    fetchTilePositions: (force = false) => fetch(tilePositionsPlan(), force),
-    fetchActivitiesByDate: (date, force = false) => fetch(activitiesByDatePlan(date), force),
-    fetchActivitiesByWeek: (date, force = false) => fetch(activitiesByWeekPlan(date), force),
-    fetchActivitiesByMonth: (date, force = false) => fetch(activitiesByMonthPlan(date), force),
-    fetchTimeEntriesByDate: (date, force = false) => fetch(timeEntriesPlan(date), force),
+    fetchActivities: (force = false) => fetchItem(activitiesPlan(), force),
+    fetchAreas: (force = false) => fetchItem(areasPlan(), force),
+    fetchTilePositions: (force = false) => fetchItem(tilePositionsPlan(), force),
+    fetchActivitiesByDate: (date, force = false) => fetchItem(activitiesByDatePlan(date), force),
+    fetchActivitiesByWeek: (date, force = false) => fetchItem(activitiesByWeekPlan(date), force),
+    fetchActivitiesByMonth: (date, force = false) => fetchItem(activitiesByMonthPlan(date), force),
+    fetchTimeEntriesByDate: (date, force = false) => fetchItem(timeEntriesPlan(date), force),
 
     fetchStatistics: async (query, force = false) => {
       // A custom period needs both ends; the backend would refuse it anyway.
       if (query.periodType === "custom" && (!query.startDate || !query.endDate)) return null;
-      return fetch(statisticsPlan(query), force);
+      return fetchItem(statisticsPlan(query), force);
     },
 
     addActivity: async (fields) => {
