@@ -3,6 +3,10 @@
 #include <random>
 #include <thread>
 
+#include <fstream>
+
+#include "auth/access_token.hpp"
+#include "auth/crypto.hpp"
 #include "domain/time.hpp"
 #include "domain/timeline.hpp"
 #include "support/accounts.hpp"
@@ -492,6 +496,17 @@ TEST_F(LiveChannel, WhoMayConnect) {
   EXPECT_EQ(WsClient(server.port(), account.refresh).status(), 401);
   EXPECT_EQ(WsClient(server.port(), account.access, "https://evil.example").status(), 403);
   EXPECT_EQ(WsClient(server.port(), account.access, "hourloom://app").status(), 101);
+
+  // An expired access token of a live session still connects: idle apps reconnect with it.
+  std::ifstream key_file(server.data_dir() / "secret.key");
+  std::string key;
+  key_file >> key;
+  auto payload = json::parse(*server::auth::base64url_decode(account.access.substr(
+      account.access.find('.') + 1, account.access.rfind('.') - account.access.find('.') - 1)));
+  server::auth::AccessTokenSigner signer(key);
+  auto expired = signer.sign(account.user_id, payload.at("sid").as_int64(), std::time(nullptr) - 3600);
+  EXPECT_EQ(client.get("/api/auth/profile/", expired).status, 401);
+  EXPECT_EQ(WsClient(server.port(), expired).status(), 101);
 
   // Tokens of a session that has ended are refused, and its open connections close.
   auto session = sign_up(client);

@@ -48,6 +48,7 @@ void LiveSession::on_accept(beast::error_code ec) {
   if (ec) return end();
   open_ = true;
   hub_.join(caller_.user_id, shared_from_this());
+  util::log_info("live: connection opened for user " + std::to_string(caller_.user_id));
   if (closing_) return send_close();
   do_read();
 }
@@ -136,6 +137,7 @@ void LiveSession::send_close() {
 void LiveSession::end() {
   if (ended_) return;
   ended_ = true;
+  if (open_) util::log_info("live: connection closed for user " + std::to_string(caller_.user_id));
   hub_.leave(caller_.user_id, this);
   tracker_.remove(shared_from_this());
   beast::error_code ec;
