@@ -186,9 +186,11 @@ void Server::start() {
     auto caller = token ? api::authenticate(app, *token, auth::ExpiryCheck::kIgnore) : std::nullopt;
     if (!caller)
       return s.dispatcher->reject(request, http::Status::unauthorized, "Invalid or expired token.");
-    std::make_shared<live::LiveSession>(std::move(stream), *caller, app.hub, s.current_state,
-                                        s.tracker)
-        ->run(std::move(request));
+    auto session = std::make_shared<live::LiveSession>(std::move(stream), *caller, app.hub,
+                                                       s.current_state, s.tracker);
+    session->run(std::move(request));
+    // A sign-out between the check above and the registration would otherwise go unnoticed.
+    if (!api::authenticate(app, *token, auth::ExpiryCheck::kIgnore)) session->close();
     return std::nullopt;
   };
   s.listener->run(*s.dispatcher, s.upgrade);

@@ -39,6 +39,9 @@ void LiveSession::run(http::Request request) {
   ws_.set_option(websocket::stream_base::decorator(
       [](websocket::response_type& res) { res.set(beast::http::field::server, "hourloom"); }));
   auto self = shared_from_this();
+  // Registered before the handshake is answered: once the client holds an open connection, no
+  // event or close meant for it can slip past. Frames queued meanwhile wait for the handshake.
+  hub_.join(caller_.user_id, self);
   // The request is kept alive until the handshake has been answered.
   auto held = std::make_shared<http::Request>(std::move(request));
   ws_.async_accept(*held, [self, held](beast::error_code ec) { self->on_accept(ec); });
@@ -47,9 +50,12 @@ void LiveSession::run(http::Request request) {
 void LiveSession::on_accept(beast::error_code ec) {
   if (ec) return end();
   open_ = true;
-  hub_.join(caller_.user_id, shared_from_this());
   util::log_info("live: connection opened for user " + std::to_string(caller_.user_id));
-  if (closing_) return send_close();
+  if (!outbox_.empty()) {
+    do_write();  // a close asked for meanwhile follows the queued frames
+  } else if (closing_) {
+    return send_close();
+  }
   do_read();
 }
 
@@ -94,13 +100,13 @@ void LiveSession::deliver(std::shared_ptr<const std::string> frame) {
 }
 
 void LiveSession::queue(std::shared_ptr<const std::string> frame) {
-  if (!open_ || closing_) return;
+  if (closing_ || ended_) return;
   if (outbox_.size() >= kOutboxLimit) {
     util::log_info("live: dropping a connection that stopped reading");
     return close();
   }
   outbox_.push_back(std::move(frame));
-  if (outbox_.size() == 1) do_write();
+  if (open_ && outbox_.size() == 1) do_write();
 }
 
 void LiveSession::do_write() {
