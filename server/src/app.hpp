@@ -11,6 +11,7 @@
 #include "auth/rate_limiter.hpp"
 #include "db/database.hpp"
 #include "hourloom/server/config.hpp"
+#include "live/hub.hpp"
 
 namespace hourloom::server {
 
@@ -27,6 +28,7 @@ struct App {
   auth::RateLimiter login_failures;  // per address: 5 failures in 15 minutes
   auth::RateLimiter mail_requests;   // per address: verification and reset mail
   api::CatalogueCache catalogue_cache;
+  live::Hub hub;
   // Runs after a commit that revoked sessions, so their open connections can be closed.
   std::function<void(const std::vector<std::int64_t>& session_ids)> on_sessions_revoked;
 };

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "api/routes.hpp"
+#include "api/timeline.hpp"
 #include "app.hpp"
 #include "auth/secret_key.hpp"
 #include "http/connection_tracker.hpp"
@@ -18,6 +19,7 @@
 #include "http/dispatcher.hpp"
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
+#include "live/live_session.hpp"
 #include "util/log.hpp"
 
 namespace hourloom::server {
@@ -94,6 +96,7 @@ struct Server::Impl {
   std::unique_ptr<http::StaticFiles> ui;
   std::unique_ptr<http::Dispatcher> dispatcher;
   http::UpgradeHandler upgrade;
+  live::CurrentState current_state;
   std::vector<std::thread> threads;
   std::uint16_t port = 0;
   std::string origin;
@@ -137,6 +140,7 @@ void Server::start() {
   api::add_area_routes(s.router, *s.app);
   api::add_activity_routes(s.router, *s.app);
   api::add_tile_position_routes(s.router, *s.app);
+  api::add_timeline_routes(s.router, *s.app);
 
   s.cors = std::make_unique<http::Cors>(allowed_origins(s.config, s.origin, s.port));
   if (!s.config.serve_ui.empty()) {
@@ -151,6 +155,39 @@ void Server::start() {
       [&app](std::string_view token) { return api::authenticate(app, token); },
       http::Dispatcher::Options{allowed_hosts(s.config)});
 
+  s.app->on_sessions_revoked = [&app](const std::vector<std::int64_t>& ids) {
+    app.hub.close_sessions(ids);
+  };
+  s.current_state = [&app](std::int64_t user_id) {
+    return boost::json::serialize(boost::json::object{
+        {"type", "current_state"}, {"entry", api::current_entry_json(app, user_id)}});
+  };
+  // The live channel: the path, an allowed Origin (or none, for native clients), and a correctly
+  // signed access token of a live session. Its expiry is not checked: an idle app reconnects
+  // with the token it has, and revoking the session closes the connection.
+  s.upgrade = [&s, &app](boost::beast::tcp_stream& stream,
+                         http::Request& request) -> std::optional<http::Response> {
+    std::string_view target(request.target().data(), request.target().size());
+    auto question = target.find('?');
+    std::string_view path = target.substr(0, question);
+    if (path != "/ws/time-tracking/" && path != "/ws/time-tracking") {
+      return s.dispatcher->reject(request, http::Status::not_found, "Not found.");
+    }
+    auto origin = request[boost::beast::http::field::origin];
+    if (!origin.empty() && !s.cors->allows(origin)) {
+      return s.dispatcher->reject(request, http::Status::forbidden, "This origin is not allowed.");
+    }
+    http::RequestContext context(
+        request, question == std::string_view::npos ? "" : target.substr(question + 1), "", "");
+    auto token = context.query("token");
+    auto caller = token ? api::authenticate(app, *token, auth::ExpiryCheck::kIgnore) : std::nullopt;
+    if (!caller)
+      return s.dispatcher->reject(request, http::Status::unauthorized, "Invalid or expired token.");
+    std::make_shared<live::LiveSession>(std::move(stream), *caller, app.hub, s.current_state,
+                                        s.tracker)
+        ->run(std::move(request));
+    return std::nullopt;
+  };
   s.listener->run(*s.dispatcher, s.upgrade);
   unsigned count =
       s.config.threads ? s.config.threads : std::max(2u, std::thread::hardware_concurrency()) + 2;

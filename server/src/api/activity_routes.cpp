@@ -3,8 +3,10 @@
 #include "api/fields.hpp"
 #include "api/records.hpp"
 #include "api/routes.hpp"
+#include "api/user_clock.hpp"
 #include "db/activities.hpp"
 #include "db/areas.hpp"
+#include "db/entries.hpp"
 #include "db/users.hpp"
 #include "domain/assignments.hpp"
 #include "domain/goals.hpp"
@@ -36,12 +38,11 @@ struct CatalogueView {
 CatalogueView catalogue_view(db::Connection& conn, std::int64_t user_id) {
   CatalogueView view;
   auto user = db::Users(conn).find(user_id);
-  const date::time_zone* zone = user ? domain::find_zone(user->timezone) : nullptr;
-  if (!zone) zone = domain::find_zone("UTC");
   view.use_areas = !user || user->use_areas;
-  view.zone = zone;
-  view.day = domain::local_day_of(zone, domain::now_ms());
-  auto today = domain::day_range(zone, view.day);
+  auto clock = user_clock(conn, user_id);
+  view.zone = clock.zone;
+  view.day = clock.today;
+  auto today = domain::day_range(clock.zone, clock.today);
   view.today_ms = db::Activities(conn).finished_ms(user_id, today.start, today.end);
   return view;
 }
@@ -242,9 +243,10 @@ Reply update_activity(App& app, RequestContext& ctx) {
 Reply delete_activity(App& app, RequestContext& ctx) {
   const bool force = ctx.query("force") == "true";
   const std::int64_t user_id = ctx.caller().user_id;
-  app.db.write([&](db::Connection& conn) {
+  auto removed_running = app.db.write([&](db::Connection& conn) {
     db::Activities activities(conn);
     auto activity = find_activity(conn, user_id, ctx.id());
+    auto running = db::Entries(conn).running(user_id);
     if (auto count = activities.entry_count(activity.id); count > 0 && !force) {
       throw ApiError(Status::conflict,
                      json::object{{"detail", "This activity has " + std::to_string(count) +
@@ -260,7 +262,13 @@ Reply delete_activity(App& app, RequestContext& ctx) {
     }
     activities.remove(activity.id);
     activities.renumber(siblings);
+    return running && running->activity_id == activity.id ? std::optional(running->id)
+                                                          : std::nullopt;
   });
+  if (removed_running) {
+    app.hub.broadcast(user_id,
+                      json::object{{"type", "entry_deleted"}, {"entry_id", *removed_running}});
+  }
   return Reply::no_content();
 }
 

@@ -85,6 +85,26 @@ json::object activity_json(const db::ActivityRow& a, bool use_areas, std::int64_
       sp);
 }
 
+json::object entry_json(const db::EntryView& v, std::int64_t today_start,
+                        std::optional<std::int64_t> duration_minutes) {
+  const auto& e = v.entry;
+  const bool reaches_today = !e.end || *e.end > today_start;
+  return json::object{
+      {"id", e.id},
+      {"activity_id", e.activity_id},
+      {"activity_name", v.activity_name},
+      {"activity_icon", optional_text(v.activity_icon)},
+      {"activity_icon_color", optional_text(v.activity_icon_color)},
+      {"start_time", domain::format_instant(e.start)},
+      {"end_time", e.end ? json::value(domain::format_instant(*e.end)) : json::value(nullptr)},
+      {"is_active", e.running()},
+      {"today_start_time", e.start < today_start && reaches_today
+                               ? json::value(domain::format_instant(today_start))
+                               : json::value(nullptr)},
+      {"duration", duration_minutes ? json::value(*duration_minutes) : json::value(nullptr)},
+  };
+}
+
 json::array tile_positions_json(const std::vector<db::TilePosition>& positions) {
   json::array out;
   out.reserve(positions.size());

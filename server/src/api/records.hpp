@@ -6,6 +6,7 @@
 
 #include "db/activities.hpp"
 #include "db/areas.hpp"
+#include "db/entries.hpp"
 #include "db/tile_positions.hpp"
 #include "db/users.hpp"
 
@@ -19,6 +20,10 @@ boost::json::object tracked_time_json(std::int64_t ms, boost::json::storage_ptr 
 // Assignments are hidden (but kept) for non-trackable activities and while areas are off.
 boost::json::object activity_json(const db::ActivityRow& activity, bool use_areas,
                                   std::int64_t today_ms, boost::json::storage_ptr sp = {});
+// A time entry. `today_start` is the first instant of the user's current day; `duration` (whole
+// minutes) is set only where an answer clips the entry to a day.
+boost::json::object entry_json(const db::EntryView& view, std::int64_t today_start,
+                               std::optional<std::int64_t> duration_minutes = std::nullopt);
 boost::json::array tile_positions_json(const std::vector<db::TilePosition>& positions);
 
 }  // namespace hourloom::server::api

@@ -75,8 +75,10 @@ void HttpSession::on_read(beast::error_code ec, std::size_t) {
   if (beast::websocket::is_upgrade(request) && upgrade_ && dispatcher_.host_allowed(request)) {
     stream_.expires_never();
     tracker_.remove(shared_from_this());
-    upgrade_(std::move(stream_), std::move(request));
-    return;
+    auto refusal = upgrade_(stream_, request);
+    if (!refusal) return;  // the live channel owns the connection now
+    tracker_.add(shared_from_this());
+    return send(std::move(*refusal));
   }
   send(dispatcher_.handle(request, peer_));
 }

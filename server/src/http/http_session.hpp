@@ -12,8 +12,10 @@
 
 namespace hourloom::server::http {
 
-// Hands a WebSocket upgrade request over together with its connection.
-using UpgradeHandler = std::function<void(boost::beast::tcp_stream&& stream, Request request)>;
+// Takes a WebSocket upgrade request: either moves the connection out of `stream` and answers
+// nothing, or refuses with an answer and leaves the connection where it is.
+using UpgradeHandler =
+    std::function<std::optional<Response>(boost::beast::tcp_stream& stream, Request& request)>;
 
 // One HTTP/1.1 connection: reads requests one at a time (keep-alive), answers each through the
 // dispatcher, and closes on errors, time-outs or a stop.

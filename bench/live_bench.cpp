@@ -1,0 +1,214 @@
+// Timeline command latency and live-channel fan-out of the backend, over real loopback sockets.
+//   start -> switch -> stop: p50/p99 per command at concurrency 1
+//   fan-out: request sent -> frame received on every open connection of the user, with 1, 100
+//            and 1000 connections
+// The server runs in this process (same code as hourloom-server) on a free port.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/json.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "hourloom/server/server.hpp"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace json = boost::json;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+struct Percentiles {
+  double p50, p99;
+};
+
+Percentiles percentiles(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  auto at = [&](double q) {
+    return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))];
+  };
+  return {at(0.50), at(0.99)};
+}
+
+class Client {
+ public:
+  explicit Client(std::uint16_t port) : port_(port), stream_(ioc_) {
+    stream_.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+  }
+  json::value post(const std::string& path, const json::value& body,
+                   const std::string& token = "") {
+    http::request<http::string_body> req{http::verb::post, path, 11};
+    req.set(http::field::host, "127.0.0.1:" + std::to_string(port_));
+    req.set(http::field::content_type, "application/json");
+    if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
+    if (!body.is_null()) req.body() = json::serialize(body);
+    req.prepare_payload();
+    http::write(stream_, req);
+    beast::flat_buffer buffer;
+    http::response<http::string_body> res;
+    http::read(stream_, buffer, res);
+    if (res.result_int() >= 300) {
+      std::fprintf(stderr, "%s: %d %s\n", path.c_str(), res.result_int(), res.body().c_str());
+      std::exit(1);
+    }
+    return res.body().empty() ? json::value() : json::parse(res.body());
+  }
+
+ private:
+  std::uint16_t port_;
+  asio::io_context ioc_;
+  beast::tcp_stream stream_;
+};
+
+// Many live connections of one user on one client thread; counts frames as they arrive.
+class Listeners {
+ public:
+  Listeners(std::uint16_t port, const std::string& token, int count) {
+    for (int i = 0; i < count; ++i) {
+      auto ws = std::make_shared<websocket::stream<beast::tcp_stream>>(ioc_);
+      beast::get_lowest_layer(*ws).connect(
+          asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
+      ws->handshake("127.0.0.1", "/ws/time-tracking/?token=" + token);
+      sockets_.push_back(ws);
+      read(ws);
+    }
+    thread_ = std::thread([this] { ioc_.run(); });
+  }
+  ~Listeners() {
+    asio::post(ioc_, [this] {
+      for (auto& ws : sockets_) beast::get_lowest_layer(*ws).close();
+    });
+    thread_.join();
+  }
+
+  void arm(Clock::time_point sent) {
+    std::lock_guard lock(mutex_);
+    sent_ = sent;
+    pending_ = static_cast<int>(sockets_.size());
+  }
+  void wait() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+  }
+  std::vector<double> take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(samples_, {});
+  }
+
+ private:
+  void read(std::shared_ptr<websocket::stream<beast::tcp_stream>> ws) {
+    auto buffer = std::make_shared<beast::flat_buffer>();
+    ws->async_read(*buffer, [this, ws, buffer](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      auto now = Clock::now();
+      {
+        std::lock_guard lock(mutex_);
+        if (pending_ > 0) {
+          samples_.push_back(ms(now - sent_));
+          if (--pending_ == 0) done_.notify_all();
+        }
+      }
+      read(ws);
+    });
+  }
+
+  asio::io_context ioc_;
+  std::vector<std::shared_ptr<websocket::stream<beast::tcp_stream>>> sockets_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable done_;
+  Clock::time_point sent_;
+  int pending_ = 0;
+  std::vector<double> samples_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
+  rlimit files{};
+  getrlimit(RLIMIT_NOFILE, &files);
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+
+  auto dir =
+      std::filesystem::temp_directory_path() / ("hourloom-bench-" + std::to_string(::getpid()));
+  hourloom::server::Config config;
+  config.listen_port = 0;
+  config.data_dir = dir;
+  hourloom::server::Server server(config);
+  server.start();
+
+  Client client(server.port());
+  auto auth = client.post("/api/auth/signup/", json::object{{"email", "bench@example.com"},
+                                                            {"password", "bench-password"},
+                                                            {"password_confirm", "bench-password"},
+                                                            {"turnstile_token", "bench"}});
+  std::string token = json::value_to<std::string>(auth.at("tokens").at("access"));
+  auto a = client.post("/api/activities/", json::object{{"name", "A"}}, token).at("id").as_int64();
+  auto b = client.post("/api/activities/", json::object{{"name", "B"}}, token).at("id").as_int64();
+
+  std::printf("hourloom live benchmark, %d rounds, %u cores\n", rounds,
+              std::thread::hardware_concurrency());
+  std::vector<double> start_ms, switch_ms, stop_ms;
+  for (int i = 0; i < rounds; ++i) {
+    auto t0 = Clock::now();
+    client.post("/api/time-tracking/start/", json::object{{"activity_id", a}}, token);
+    auto t1 = Clock::now();
+    client.post("/api/time-tracking/switch/", json::object{{"activity_id", b}}, token);
+    auto t2 = Clock::now();
+    client.post("/api/time-tracking/stop/", nullptr, token);
+    auto t3 = Clock::now();
+    start_ms.push_back(ms(t1 - t0));
+    switch_ms.push_back(ms(t2 - t1));
+    stop_ms.push_back(ms(t3 - t2));
+  }
+  std::printf("%-28s %9s %9s\n", "command (concurrency 1)", "p50 ms", "p99 ms");
+  for (auto [name, samples] :
+       {std::pair{"start", &start_ms}, {"switch", &switch_ms}, {"stop", &stop_ms}}) {
+    auto p = percentiles(*samples);
+    std::printf("%-28s %9.2f %9.2f\n", name, p.p50, p.p99);
+  }
+
+  std::printf("%-28s %9s %9s\n", "fan-out (request -> frame)", "p50 ms", "p99 ms");
+  for (int connections : {1, 100, 1000}) {
+    Listeners listeners(server.port(), token, connections);
+    const int fan_rounds = std::max(10, rounds / 4);
+    for (int i = 0; i < fan_rounds; ++i) {
+      for (bool starting : {true, false}) {
+        listeners.arm(Clock::now());
+        if (starting) {
+          client.post("/api/time-tracking/start/", json::object{{"activity_id", a}}, token);
+        } else {
+          client.post("/api/time-tracking/stop/", nullptr, token);
+        }
+        listeners.wait();
+      }
+    }
+    auto p = percentiles(listeners.take());
+    std::printf("%-28s %9.2f %9.2f\n", (std::to_string(connections) + " connections").c_str(),
+                p.p50, p.p99);
+  }
+  server.stop();
+  std::filesystem::remove_all(dir);
+  return 0;
+}

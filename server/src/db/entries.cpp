@@ -1,0 +1,112 @@
+#include "db/entries.hpp"
+
+#include <limits>
+
+namespace hourloom::server::db {
+namespace timeline = domain::timeline;
+
+namespace {
+
+// One literal, so both queries share the column list without building strings at run time.
+#define HOURLOOM_ENTRY_VIEW                                                             \
+  "SELECT e.id, e.activity_id, e.start_time, e.end_time, a.name, a.icon, a.icon_color " \
+  "FROM time_entries e JOIN activities a ON a.id = e.activity_id "
+
+timeline::Entry read_entry(const Statement& s) {
+  return {s.int64(0), s.int64(1), s.int64(2), s.optional_int64(3)};
+}
+
+EntryView read_view(const Statement& s) {
+  return {read_entry(s), s.text(4), s.optional_text(5), s.optional_text(6)};
+}
+
+}  // namespace
+
+std::optional<timeline::Entry> Entries::find(std::int64_t user_id, std::int64_t id) {
+  auto s = conn_.query(
+      "SELECT id, activity_id, start_time, end_time FROM time_entries WHERE user_id = ? AND id = ?",
+      user_id, id);
+  if (!s.next()) return std::nullopt;
+  return read_entry(s);
+}
+
+std::optional<timeline::Entry> Entries::running(std::int64_t user_id) {
+  auto s = conn_.query(
+      "SELECT id, activity_id, start_time, end_time FROM time_entries "
+      "WHERE user_id = ? AND end_time IS NULL",
+      user_id);
+  if (!s.next()) return std::nullopt;
+  return read_entry(s);
+}
+
+std::vector<timeline::Entry> Entries::around(std::int64_t user_id, std::int64_t from,
+                                             std::int64_t to) {
+  std::vector<timeline::Entry> out;
+  auto s = conn_.query(
+      "SELECT id, activity_id, start_time, end_time FROM time_entries "
+      "WHERE user_id = ? AND start_time <= ? AND (end_time IS NULL OR end_time >= ?) "
+      "ORDER BY start_time",
+      user_id, to, from);
+  while (s.next()) out.push_back(read_entry(s));
+  return out;
+}
+
+std::int64_t Entries::apply(std::int64_t user_id, const timeline::Plan& plan, std::int64_t now) {
+  for (auto id : plan.removed) {
+    conn_.run("DELETE FROM time_entries WHERE user_id = ? AND id = ?", user_id, id);
+  }
+  for (const auto& e : plan.updated) {
+    conn_.run(
+        "UPDATE time_entries SET activity_id = ?, start_time = ?, end_time = ?, updated_at = ? "
+        "WHERE user_id = ? AND id = ?",
+        e.activity_id, e.start, e.end, now, user_id, e.id);
+  }
+  if (!plan.created) return 0;
+  const auto& e = *plan.created;
+  conn_.run(
+      "INSERT INTO time_entries (user_id, activity_id, start_time, end_time, created_at, "
+      "updated_at) "
+      "VALUES (?, ?, ?, ?, ?, ?)",
+      user_id, e.activity_id, e.start, e.end, now, now);
+  return conn_.last_insert_id();
+}
+
+std::optional<EntryView> Entries::view(std::int64_t user_id, std::int64_t id) {
+  auto s = conn_.query(HOURLOOM_ENTRY_VIEW "WHERE e.user_id = ? AND e.id = ?", user_id, id);
+  if (!s.next()) return std::nullopt;
+  return read_view(s);
+}
+
+std::vector<EntryView> Entries::overlapping(std::int64_t user_id, std::int64_t from,
+                                            std::int64_t to,
+                                            std::optional<std::int64_t> activity_id) {
+  std::vector<EntryView> out;
+  auto s = conn_.query(
+      HOURLOOM_ENTRY_VIEW
+      "WHERE e.user_id = ?1 AND e.start_time < ?3 AND (e.end_time IS NULL OR e.end_time > ?2) "
+      "AND (?4 IS NULL OR e.activity_id = ?4) ORDER BY e.start_time DESC",
+      user_id, from, to, activity_id);
+  while (s.next()) out.push_back(read_view(s));
+  return out;
+}
+
+std::vector<EntryView> Entries::all(std::int64_t user_id, std::optional<std::int64_t> activity_id) {
+  return overlapping(user_id, std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::int64_t>::max(), activity_id);
+}
+
+std::vector<std::int64_t> Entries::recent_activities(std::int64_t user_id, int limit) {
+  std::vector<std::int64_t> out;
+  auto s = conn_.query(
+      "SELECT activity_id FROM time_entries WHERE user_id = ? GROUP BY activity_id "
+      "ORDER BY MAX(start_time) DESC LIMIT ?",
+      user_id, limit);
+  while (s.next()) out.push_back(s.int64(0));
+  return out;
+}
+
+void Entries::remove_all(std::int64_t user_id) {
+  conn_.run("DELETE FROM time_entries WHERE user_id = ?", user_id);
+}
+
+}  // namespace hourloom::server::db

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/sqlite.hpp"
+#include "domain/timeline.hpp"
+
+namespace hourloom::server::db {
+
+// An entry with what answers show of its activity.
+struct EntryView {
+  domain::timeline::Entry entry;
+  std::string activity_name;
+  std::optional<std::string> activity_icon;
+  std::optional<std::string> activity_icon_color;
+};
+
+class Entries {
+ public:
+  explicit Entries(Connection& conn) : conn_(conn) {}
+
+  std::optional<domain::timeline::Entry> find(std::int64_t user_id, std::int64_t id);
+  std::optional<domain::timeline::Entry> running(std::int64_t user_id);
+  // Entries that overlap or touch [from, to] (running ones reach forward without limit).
+  std::vector<domain::timeline::Entry> around(std::int64_t user_id, std::int64_t from,
+                                              std::int64_t to);
+
+  // Applies an edit: removals, then updates, then the new entry, whose id it answers (or 0).
+  std::int64_t apply(std::int64_t user_id, const domain::timeline::Plan& plan, std::int64_t now);
+
+  std::optional<EntryView> view(std::int64_t user_id, std::int64_t id);
+  // Entries overlapping [from, to), latest first; optionally of one activity.
+  std::vector<EntryView> overlapping(std::int64_t user_id, std::int64_t from, std::int64_t to,
+                                     std::optional<std::int64_t> activity_id = std::nullopt);
+  std::vector<EntryView> all(std::int64_t user_id, std::optional<std::int64_t> activity_id);
+  // Distinct activity ids, most recently started first.
+  std::vector<std::int64_t> recent_activities(std::int64_t user_id, int limit);
+  void remove_all(std::int64_t user_id);
+
+ private:
+  Connection& conn_;
+};
+
+}  // namespace hourloom::server::db
