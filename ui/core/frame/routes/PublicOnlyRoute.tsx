@@ -1,7 +1,7 @@
 import type { ReactNode } from "react";
-import { Navigate } from "react-router";
 import { useAuth } from "../../session/useAuth";
 import { FullPageSpinner } from "../ui/FullPageSpinner";
+import { LeaveForTarget } from "./LeaveForTarget";
 
 interface PublicOnlyRouteProps {
   children: ReactNode;
@@ -19,5 +19,5 @@ export function PublicOnlyRoute({
   const { isInitializing, isAuthenticated } = useAuth();
   if (isInitializing) return <FullPageSpinner label="Loading..." />;
   if (!isAuthenticated) return children;
-  return fallback ?? <Navigate to={redirectTo} replace />;
+  return fallback ?? <LeaveForTarget to={redirectTo} />;
 }
