@@ -16,38 +16,44 @@ import { AppRoutes } from "./AppRoutes";
 import { DesktopAppShell } from "./frame/DesktopAppShell";
 import { DesktopSidebar } from "./frame/DesktopSidebar";
 
-/** The frame around every screen: the providers in their fixed order, the rail and the content. */
 export function App() {
   return (
     <BrowserRouter>
-      <ThemeProvider>
-        <GlobalErrorHandler>
-          <PageVisibilityProvider>
-            <GoogleProvider>
-              <AuthProvider>
-                <TimeTrackingProvider>
-                  <ToastProvider>
-                    <ResendVerificationProvider>
-                      <DialogProvider>
-                        <ErrorBoundary>
-                          <ClarityProvider>
-                            <NativeThemeSync />
-                            <DesktopSidebar />
-                            <DesktopAppShell>
-                              <TimezoneMismatchBanner />
-                              <AppRoutes />
-                            </DesktopAppShell>
-                          </ClarityProvider>
-                        </ErrorBoundary>
-                      </DialogProvider>
-                    </ResendVerificationProvider>
-                  </ToastProvider>
-                </TimeTrackingProvider>
-              </AuthProvider>
-            </GoogleProvider>
-          </PageVisibilityProvider>
-        </GlobalErrorHandler>
-      </ThemeProvider>
+      <AppFrame />
     </BrowserRouter>
+  );
+}
+
+/** The frame around every screen: the providers in their fixed order, the rail and the content. */
+export function AppFrame() {
+  return (
+    <ThemeProvider>
+      <GlobalErrorHandler>
+        <PageVisibilityProvider>
+          <GoogleProvider>
+            <AuthProvider>
+              <TimeTrackingProvider>
+                <ToastProvider>
+                  <ResendVerificationProvider>
+                    <DialogProvider>
+                      <ErrorBoundary>
+                        <ClarityProvider>
+                          <NativeThemeSync />
+                          <DesktopSidebar />
+                          <DesktopAppShell>
+                            <TimezoneMismatchBanner />
+                            <AppRoutes />
+                          </DesktopAppShell>
+                        </ClarityProvider>
+                      </ErrorBoundary>
+                    </DialogProvider>
+                  </ResendVerificationProvider>
+                </ToastProvider>
+              </TimeTrackingProvider>
+            </AuthProvider>
+          </GoogleProvider>
+        </PageVisibilityProvider>
+      </GlobalErrorHandler>
+    </ThemeProvider>
   );
 }
