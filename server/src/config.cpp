@@ -1,6 +1,7 @@
 #include "hourloom/server/config.hpp"
 
 #include <charconv>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -47,6 +48,31 @@ std::string parse_listen(Config& c, const std::string& value) {
 
 bool truthy(const std::string& value) {
   return value == "1" || value == "true" || value == "yes" || value == "on";
+}
+
+// Secrets come from a file (or an environment variable), never from the command line, where
+// any user of the machine could read them.
+std::string read_secret(std::string& target, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "cannot read " + path;
+  std::stringstream text;
+  text << in.rdbuf();
+  target = text.str();
+  while (!target.empty() &&
+         (target.back() == '\n' || target.back() == '\r' || target.back() == ' '))
+    target.pop_back();
+  return "";
+}
+
+template <std::string Config::*Field>
+std::string set_text(Config& c, const std::string& v) {
+  c.*Field = v;
+  return "";
+}
+
+template <std::string Config::*Field>
+std::string set_secret_file(Config& c, const std::string& v) {
+  return read_secret(c.*Field, v);
 }
 
 const std::vector<Option>& options() {
@@ -115,6 +141,41 @@ const std::vector<Option>& options() {
          c.serve_ui = v;
          return std::string();
        }},
+      {"--no-sample-data", "HOURLOOM_NO_SAMPLE_DATA", nullptr, "new accounts start empty",
+       [](Config& c, const std::string& v) {
+         c.sample_data = !truthy(v);
+         return std::string();
+       }},
+      {"--verification-secret-file", "HOURLOOM_VERIFICATION_SECRET_FILE", "FILE",
+       "secret for checking sign-up verification tokens (or HOURLOOM_VERIFICATION_SECRET); "
+       "without one any non-empty token passes",
+       set_secret_file<&Config::verification_secret>},
+      {nullptr, "HOURLOOM_VERIFICATION_SECRET", nullptr, nullptr,
+       set_text<&Config::verification_secret>},
+      {"--verification-url", "HOURLOOM_VERIFICATION_URL", "URL",
+       "endpoint that checks verification tokens", set_text<&Config::verification_url>},
+      {"--google-client-id", "HOURLOOM_GOOGLE_CLIENT_ID", "ID",
+       "Google OAuth client id (enables Google sign-in)", set_text<&Config::google_client_id>},
+      {"--google-client-secret-file", "HOURLOOM_GOOGLE_CLIENT_SECRET_FILE", "FILE",
+       "Google OAuth client secret (or HOURLOOM_GOOGLE_CLIENT_SECRET)",
+       set_secret_file<&Config::google_client_secret>},
+      {nullptr, "HOURLOOM_GOOGLE_CLIENT_SECRET", nullptr, nullptr,
+       set_text<&Config::google_client_secret>},
+      {"--google-token-url", "HOURLOOM_GOOGLE_TOKEN_URL", "URL", "Google's token endpoint",
+       set_text<&Config::google_token_url>},
+      {"--apple-client-id", "HOURLOOM_APPLE_CLIENT_ID", "ID",
+       "Apple service identifier (enables Apple sign-in)", set_text<&Config::apple_client_id>},
+      {"--apple-team-id", "HOURLOOM_APPLE_TEAM_ID", "ID", "Apple developer team id",
+       set_text<&Config::apple_team_id>},
+      {"--apple-key-id", "HOURLOOM_APPLE_KEY_ID", "ID", "id of the Apple sign-in key",
+       set_text<&Config::apple_key_id>},
+      {"--apple-private-key-file", "HOURLOOM_APPLE_PRIVATE_KEY_FILE", "FILE",
+       "the Apple sign-in key, PEM (or HOURLOOM_APPLE_PRIVATE_KEY)",
+       set_secret_file<&Config::apple_private_key>},
+      {nullptr, "HOURLOOM_APPLE_PRIVATE_KEY", nullptr, nullptr,
+       set_text<&Config::apple_private_key>},
+      {"--apple-token-url", "HOURLOOM_APPLE_TOKEN_URL", "URL", "Apple's token endpoint",
+       set_text<&Config::apple_token_url>},
       {"--threads", "HOURLOOM_THREADS", "N", "worker threads (default: from the processor count)",
        [](Config& c, const std::string& v) {
          unsigned n = 0;
@@ -148,6 +209,7 @@ std::string usage() {
       "/ws/time-tracking/, with its data in SQLite. Every option can also be given as the\n"
       "environment variable shown beside it; a command-line flag wins.\n\n";
   for (const auto& o : options()) {
+    if (!o.flag) continue;  // environment only
     std::string head =
         std::string("  ") + o.flag + (o.value_name ? std::string(" ") + o.value_name : "");
     text += head;
@@ -195,7 +257,7 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args,
     }
     const Option* option = nullptr;
     for (const auto& o : options()) {
-      if (arg == o.flag) option = &o;
+      if (o.flag && arg == o.flag) option = &o;
     }
     if (!option) return fail("unknown option \"" + std::string(arg) + "\" (see --help)");
     std::string value;

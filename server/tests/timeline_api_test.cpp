@@ -362,6 +362,22 @@ TEST_F(TimelineApi, ForcedActivityDeleteTellsThatTheRunningEntryIsGone) {
   EXPECT_EQ(client.get("/api/time-tracking/current/", account.access).body, "null");
 }
 
+TEST_F(TimelineApi, StartNeverBeginsBeforeTheLatestEntryEnds) {
+  // Stored data can lie ahead of the clock (the clock was set back since).
+  auto a = activity("A");
+  const std::int64_t ahead = now_ms() + 60 * kMinute;
+  sql(server.database(),
+      "INSERT INTO time_entries (user_id, activity_id, start_time, end_time, created_at, "
+      "updated_at) "
+      "VALUES (" +
+          std::to_string(account.user_id) + ", " + std::to_string(a) + ", " +
+          std::to_string(ahead - kMinute) + ", " + std::to_string(ahead) + ", 0, 0)");
+  auto started = post("start/", {{"activity_id", a}});
+  ASSERT_EQ(started.status, 200) << started.body;
+  EXPECT_EQ(started.json.at("start_time"), iso(ahead));
+  EXPECT_TRUE(server::domain::timeline::consistent(stored()));
+}
+
 TEST_F(TimelineApi, ConcurrentCommandsKeepTheTimelineConsistent) {
   std::vector<std::int64_t> activities = {activity("A"), activity("B"), activity("C")};
   std::atomic<int> failures{0};
@@ -417,7 +433,14 @@ TEST_F(TimelineApi, ConcurrentCommandsKeepTheTimelineConsistent) {
   EXPECT_EQ(failures, 0);
   auto entries = stored();
   EXPECT_GT(entries.size(), 0u);
-  EXPECT_TRUE(server::domain::timeline::consistent(entries));
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& x, const auto& y) { return x.start < y.start; });
+  std::string dump;
+  for (const auto& e : entries) {
+    dump += std::to_string(e.id) + ": " + format_instant(e.start) + " - " +
+            (e.end ? format_instant(*e.end) : "running") + "\n";
+  }
+  EXPECT_TRUE(server::domain::timeline::consistent(entries)) << dump;
   EXPECT_LE(
       std::count_if(entries.begin(), entries.end(), [](const auto& e) { return e.running(); }), 1);
 }

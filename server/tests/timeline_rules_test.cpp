@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 #include "domain/timeline.hpp"
 
@@ -342,6 +343,86 @@ TEST(TimelineRules, ConsistencyCheck) {
   EXPECT_FALSE(consistent(entries({{1, 7, 0, kRunning}, {2, 7, 60, 90}})));
   EXPECT_FALSE(consistent(entries({{1, 7, 0, kRunning}, {2, 7, 60, kRunning}})));
   EXPECT_FALSE(consistent(entries({{1, 7, 60, 60}})));
+}
+
+}  // namespace
+}  // namespace hourloom::server::domain::timeline
+
+namespace hourloom::server::domain::timeline {
+namespace {
+
+// Random edits on a small timeline, each applied as its plan says, keep it consistent.
+TEST(TimelineRules, RandomEditsKeepTheTimelineConsistent) {
+  std::mt19937 random(7);
+  std::vector<Entry> list;
+  std::int64_t next_id = 1, now = 0;
+  auto apply = [&](const Plan& plan) {
+    std::erase_if(list, [&](const Entry& e) {
+      return std::find(plan.removed.begin(), plan.removed.end(), e.id) != plan.removed.end();
+    });
+    for (const auto& u : plan.updated) {
+      for (auto& e : list) {
+        if (e.id == u.id) e = u;
+      }
+    }
+    if (plan.created) {
+      list.push_back(*plan.created);
+      list.back().id = next_id++;
+    }
+  };
+  for (int step = 0; step < 20000; ++step) {
+    now += static_cast<std::int64_t>(random() % 3000);
+    const Entry* running = nullptr;
+    for (const auto& e : list) {
+      if (e.running()) running = &e;
+    }
+    const std::int64_t activity = 1 + random() % 3;
+    const Entry* target = list.empty() ? nullptr : &list[random() % list.size()];
+    const std::int64_t at = now - static_cast<std::int64_t>(random() % 20000);
+    std::string op;
+    switch (random() % 6) {
+      case 0:
+        op = "start";
+        if (running) apply(Plan{{}, {finish(*running, now)}, std::nullopt});
+        apply(Plan{
+            {},
+            {},
+            Entry{0, activity, running ? std::max(now, running->start + 1) : now, std::nullopt}});
+        break;
+      case 1:
+        op = "adjust";
+        if (target) {
+          auto r = adjust_boundary(list, target->id,
+                                   random() % 2 ? Boundary::kStart : Boundary::kEnd, at, now);
+          if (auto* ok = std::get_if<AdjustResult>(&r)) apply(ok->plan);
+        }
+        break;
+      case 2:
+        op = "replace";
+        if (target) {
+          auto r = replace_activity(list, target->id, activity);
+          if (auto* ok = std::get_if<MergeResult>(&r)) apply(ok->plan);
+        }
+        break;
+      case 3:
+        op = "split";
+        if (target) {
+          auto r = split_entry(list, target->id, at, activity, now);
+          if (auto* ok = std::get_if<Plan>(&r)) apply(*ok);
+        }
+        break;
+      case 4: {
+        op = "create";
+        auto r = create_entry(list, activity, at - 5000, at, now);
+        if (auto* ok = std::get_if<MergeResult>(&r)) apply(ok->plan);
+        break;
+      }
+      default:
+        op = "stop";
+        if (running) apply(Plan{{}, {finish(*running, now)}, std::nullopt});
+    }
+    ASSERT_TRUE(consistent(list)) << "after " << op << " at step " << step;
+  }
 }
 
 }  // namespace

@@ -58,9 +58,13 @@ export async function startServer(): Promise<RunningServer> {
     );
   }
   const dataDir = await mkdtemp(join(tmpdir(), "hourloom-ui-"));
-  const child = spawn(SERVER_BIN, ["--listen", "127.0.0.1:0", "--data-dir", dataDir], {
-    stdio: ["ignore", "pipe", "pipe"],
-  });
+  const child = spawn(
+    SERVER_BIN,
+    ["--listen", "127.0.0.1:0", "--data-dir", dataDir, "--no-sample-data"],
+    {
+      stdio: ["ignore", "pipe", "pipe"],
+    },
+  );
   let stderr = "";
   child.stderr.on("data", (chunk: Buffer) => {
     stderr += chunk.toString();

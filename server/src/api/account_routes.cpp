@@ -7,6 +7,7 @@
 #include "auth/crypto.hpp"
 #include "auth/passwords.hpp"
 #include "db/mail_tokens.hpp"
+#include "db/sample_data.hpp"
 #include "db/sessions.hpp"
 #include "db/users.hpp"
 #include "domain/text_rules.hpp"
@@ -139,6 +140,7 @@ Reply signup(App& app, RequestContext& ctx) {
     }
     db::NewUser user{*email, hash, false, zone, source.value_or("").substr(0, 32)};
     std::int64_t id = users.create(user, now);
+    if (app.config.sample_data) db::create_sample_data(conn, id, domain::find_zone(zone), now);
     auto tokens = open_session(app, conn, id, now);
     std::string verify = issue_mail_token(conn, id, kVerifyPurpose, kVerifyLinkMs, now);
     return std::pair(auth_result(tokens, load_user(conn, id)), verify);

@@ -113,7 +113,9 @@ Reply start(App& app, RequestContext& ctx, bool answer_pair) {
                      std::nullopt};
     }
     timeline::Plan plan;
-    std::int64_t at = clock.now;
+    // Never before the end of the latest entry: stored entries may lie ahead of this clock
+    // (after a restart with the clock set back).
+    std::int64_t at = std::max(clock.now, entries.latest_end(user_id).value_or(clock.now));
     if (running) {
       auto finished = timeline::finish(*running, clock.now);
       at = *finished.end;

@@ -39,6 +39,11 @@ std::optional<timeline::Entry> Entries::running(std::int64_t user_id) {
   return read_entry(s);
 }
 
+std::optional<std::int64_t> Entries::latest_end(std::int64_t user_id) {
+  auto s = conn_.query("SELECT MAX(end_time) FROM time_entries WHERE user_id = ?", user_id);
+  return s.next() ? s.optional_int64(0) : std::nullopt;
+}
+
 std::vector<timeline::Entry> Entries::around(std::int64_t user_id, std::int64_t from,
                                              std::int64_t to) {
   std::vector<timeline::Entry> out;

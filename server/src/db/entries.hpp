@@ -24,6 +24,8 @@ class Entries {
 
   std::optional<domain::timeline::Entry> find(std::int64_t user_id, std::int64_t id);
   std::optional<domain::timeline::Entry> running(std::int64_t user_id);
+  // The latest end of the user's finished entries, if any.
+  std::optional<std::int64_t> latest_end(std::int64_t user_id);
   // Entries that overlap or touch [from, to] (running ones reach forward without limit).
   std::vector<domain::timeline::Entry> around(std::int64_t user_id, std::int64_t from,
                                               std::int64_t to);

@@ -1,5 +1,7 @@
 #include "domain/time.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -33,9 +35,16 @@ std::optional<date::year_month_day> parse_ymd(std::string_view text) {
 }  // namespace
 
 std::int64_t now_ms() {
-  return std::chrono::duration_cast<milliseconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  // The wall clock may step back a little (time synchronisation); edits ordered by the write
+  // lock must still see time move forward, or a new entry could start before the last one ends.
+  static std::atomic<std::int64_t> latest{0};
+  std::int64_t now =
+      std::chrono::duration_cast<milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  std::int64_t seen = latest.load(std::memory_order_relaxed);
+  while (now > seen && !latest.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+  }
+  return std::max(now, seen);
 }
 
 std::string format_instant(std::int64_t ms) {

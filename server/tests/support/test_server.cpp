@@ -16,7 +16,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
-TestServer::TestServer(server::Config config) {
+TestServer::TestServer(server::Config config) : TestServer(std::move(config), SampleData::kOff) {}
+
+TestServer::TestServer(server::Config config, SampleData sample) {
+  config.sample_data = sample == SampleData::kOn;
   config.listen_host = "127.0.0.1";
   config.listen_port = 0;
   config.data_dir = dir_.path();

@@ -24,7 +24,10 @@ class TempDir {
 // The real server, in-process, on an ephemeral loopback port with a fresh database.
 class TestServer {
  public:
+  // Accounts start empty unless a test asks for the sample data.
+  enum class SampleData { kOff, kOn };
   explicit TestServer(server::Config overrides = {});
+  TestServer(server::Config overrides, SampleData sample);
   ~TestServer();
 
   std::uint16_t port() const { return server_->port(); }

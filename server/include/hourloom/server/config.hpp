@@ -27,6 +27,21 @@ struct Config {
   std::string public_origin;       // mail links; default: this server's own origin
   std::filesystem::path serve_ui;  // a built UI to serve at this origin, or empty
   unsigned threads = 0;            // 0: chosen from the processor count
+  bool sample_data = true;         // new accounts start with a week of sample data
+
+  // Human verification at sign-up. Without a secret any non-empty token passes.
+  std::string verification_secret;
+  std::string verification_url = "https://challenges.cloudflare.com/turnstile/v0/siteverify";
+
+  // Social sign-in; a provider without a client id answers that it is not configured.
+  std::string google_client_id;
+  std::string google_client_secret;
+  std::string google_token_url = "https://oauth2.googleapis.com/token";
+  std::string apple_client_id;  // the service identifier
+  std::string apple_team_id;
+  std::string apple_key_id;
+  std::string apple_private_key;  // PEM (PKCS#8) of the ES256 key that signs the client secret
+  std::string apple_token_url = "https://appleid.apple.com/auth/token";
 };
 
 // What the command line asked for: a configuration to run, a text to print (help), or an error.
