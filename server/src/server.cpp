@@ -20,6 +20,7 @@
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
 #include "live/live_session.hpp"
+#include "util/json_text.hpp"
 #include "util/log.hpp"
 
 namespace hourloom::server {
@@ -141,6 +142,8 @@ void Server::start() {
   api::add_activity_routes(s.router, *s.app);
   api::add_tile_position_routes(s.router, *s.app);
   api::add_timeline_routes(s.router, *s.app);
+  api::add_statistics_routes(s.router, *s.app);
+  api::add_account_data_routes(s.router, *s.app);
 
   s.cors = std::make_unique<http::Cors>(allowed_origins(s.config, s.origin, s.port));
   if (!s.config.serve_ui.empty()) {
@@ -159,7 +162,7 @@ void Server::start() {
     app.hub.close_sessions(ids);
   };
   s.current_state = [&app](std::int64_t user_id) {
-    return boost::json::serialize(boost::json::object{
+    return util::to_json_text(boost::json::object{
         {"type", "current_state"}, {"entry", api::current_entry_json(app, user_id)}});
   };
   // The live channel: the path, an allowed Origin (or none, for native clients), and a correctly

@@ -72,6 +72,16 @@ TEST(SampleData, ANewAccountStartsWithAWeekOfLife) {
   auto today = server::domain::local_day_of(zone, server::domain::now_ms());
   for (int back = 1; back <= 7; ++back) EXPECT_TRUE(days.count(today - date::days(back))) << back;
   EXPECT_EQ(client.get("/api/time-tracking/current/", account.access).body, "null");
+
+  // Last week's statistics have something to show, in both groupings.
+  auto yesterday = server::domain::format_date(today - date::days(1));
+  for (const char* group : {"activity", "area"}) {
+    auto stats = client.get(
+        std::string("/api/statistics/?period_type=week&group_by=") + group + "&date=" + yesterday,
+        account.access);
+    EXPECT_GT(stats.json.at("total_minutes").to_number<double>(), 0) << group;
+    EXPECT_FALSE(stats.json.at("items").as_array().empty()) << group;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "api/fields.hpp"
+#include "api/query_params.hpp"
 #include "api/records.hpp"
 #include "api/routes.hpp"
 #include "api/user_clock.hpp"
@@ -11,9 +12,11 @@
 #include "domain/assignments.hpp"
 #include "domain/goals.hpp"
 #include "domain/ordering.hpp"
+#include "domain/periods.hpp"
 #include "domain/text_rules.hpp"
 #include "domain/time.hpp"
 #include "http/api_error.hpp"
+#include "util/json_text.hpp"
 
 namespace hourloom::server::api {
 namespace json = boost::json;
@@ -43,7 +46,8 @@ CatalogueView catalogue_view(db::Connection& conn, std::int64_t user_id) {
   view.zone = clock.zone;
   view.day = clock.today;
   auto today = domain::day_range(clock.zone, clock.today);
-  view.today_ms = db::Activities(conn).finished_ms(user_id, today.start, today.end);
+  view.today_ms =
+      db::Entries(conn).time_by_activity(user_id, today.start, today.end, clock.now, true);
   return view;
 }
 
@@ -192,7 +196,7 @@ Reply list_activities(App& app, RequestContext& ctx) {
   CatalogueView view;
   auto list =
       app.db.read([&](db::Connection& conn) { return catalogue_json(conn, user_id, &view); });
-  auto body = std::make_shared<const std::string>(json::serialize(list));
+  auto body = std::make_shared<const std::string>(util::to_json_text(list));
   app.catalogue_cache.store(user_id, {generation, view.zone, view.day, body});
   return Reply::json_text(std::move(body));
 }
@@ -316,6 +320,41 @@ Reply reorder_activities(App& app, RequestContext& ctx) {
   return Reply::json(json::object{{"activities", std::move(list)}, {"rebalanced", rebalanced}});
 }
 
+// Activities whose goal gives a target in the period of `date`, each with that target.
+Reply goals_for(App& app, RequestContext& ctx, domain::PeriodType type, const char* field) {
+  auto day = query_date(ctx, "date", true);
+  auto week_start = query_week_start(ctx);
+  const std::int64_t user_id = ctx.caller().user_id;
+  auto list = app.db.read([&](db::Connection& conn) {
+    auto user = db::Users(conn).find(user_id);
+    auto period =
+        domain::period_containing(type, *day, week_start.value_or(user ? user->week_start_day : 1));
+    auto view = catalogue_view(conn, user_id);
+    json::array out;
+    for (const auto& row : db::Activities(conn).list(user_id)) {
+      auto goal = db::goal_of(row);
+      if (!goal) continue;
+      auto minutes = domain::goal_minutes(*goal, period);
+      if (!minutes) continue;
+      auto item = one_json(row, view);
+      item[field] = *minutes;
+      out.push_back(std::move(item));
+    }
+    return out;
+  });
+  return Reply::json(std::move(list));
+}
+
+Reply goals_by_date(App& app, RequestContext& ctx) {
+  return goals_for(app, ctx, domain::PeriodType::kDay, "dailyGoalMinutes");
+}
+Reply goals_by_week(App& app, RequestContext& ctx) {
+  return goals_for(app, ctx, domain::PeriodType::kWeek, "weeklyGoalMinutes");
+}
+Reply goals_by_month(App& app, RequestContext& ctx) {
+  return goals_for(app, ctx, domain::PeriodType::kMonth, "monthlyGoalMinutes");
+}
+
 }  // namespace
 
 void add_activity_routes(http::Router& router, App& app) {
@@ -325,6 +364,12 @@ void add_activity_routes(http::Router& router, App& app) {
   router.add(Verb::post, "/api/activities/", Access::kSignedIn, with_app(app, create_activity));
   router.add(Verb::post, "/api/activities/reorder/", Access::kSignedIn,
              with_app(app, reorder_activities));
+  router.add(Verb::get, "/api/activities/by-date/", Access::kSignedIn,
+             with_app(app, goals_by_date));
+  router.add(Verb::get, "/api/activities/by-week/", Access::kSignedIn,
+             with_app(app, goals_by_week));
+  router.add(Verb::get, "/api/activities/by-month/", Access::kSignedIn,
+             with_app(app, goals_by_month));
   router.add(Verb::get, "/api/activities/{id}/", Access::kSignedIn, with_app(app, get_activity));
   router.add(Verb::patch, "/api/activities/{id}/", Access::kSignedIn,
              with_app(app, update_activity));

@@ -18,6 +18,8 @@ void add_area_routes(http::Router& router, App& app);
 void add_activity_routes(http::Router& router, App& app);
 void add_tile_position_routes(http::Router& router, App& app);
 void add_timeline_routes(http::Router& router, App& app);
+void add_statistics_routes(http::Router& router, App& app);
+void add_account_data_routes(http::Router& router, App& app);
 
 // A signed access token of a live session. `expiry` is relaxed only for the live channel.
 std::optional<http::Caller> authenticate(App& app, std::string_view token,

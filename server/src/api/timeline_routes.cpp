@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "api/fields.hpp"
+#include "api/query_params.hpp"
 #include "api/records.hpp"
 #include "api/routes.hpp"
 #include "api/timeline.hpp"
@@ -161,27 +162,6 @@ Reply stop_tracking(App& app, RequestContext& ctx) {
 
 Reply current_tracking(App& app, RequestContext& ctx) {
   return Reply::json(current_entry_json(app, ctx.caller().user_id));
-}
-
-std::optional<std::int64_t> query_integer(RequestContext& ctx, const char* key) {
-  auto text = ctx.query(key);
-  if (!text || text->empty()) return std::nullopt;
-  std::int64_t value = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (ec != std::errc() || end != text->data() + text->size())
-    throw ApiError::field(key, "A valid integer is required.");
-  return value;
-}
-
-std::optional<date::local_days> query_date(RequestContext& ctx, const char* key, bool required) {
-  auto text = ctx.query(key);
-  if (!text || text->empty()) {
-    if (required) throw ApiError::field(key, "This query parameter is required (yyyy-MM-dd).");
-    return std::nullopt;
-  }
-  auto day = domain::parse_date(*text);
-  if (!day) throw ApiError::field(key, "Enter a date as yyyy-MM-dd.");
-  return day;
 }
 
 Reply list_entries(App& app, RequestContext& ctx) {

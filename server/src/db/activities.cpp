@@ -198,16 +198,4 @@ void Activities::remove(std::int64_t id) {
   conn_.run("DELETE FROM activities WHERE id = ?", id);
 }
 
-std::map<std::int64_t, std::int64_t> Activities::finished_ms(std::int64_t user_id,
-                                                             std::int64_t start, std::int64_t end) {
-  std::map<std::int64_t, std::int64_t> out;
-  auto s = conn_.query(
-      "SELECT activity_id, SUM(MIN(end_time, ?3) - MAX(start_time, ?2)) FROM time_entries "
-      "WHERE user_id = ?1 AND end_time IS NOT NULL AND end_time > ?2 AND start_time < ?3 "
-      "GROUP BY activity_id",
-      user_id, start, end);
-  while (s.next()) out[s.int64(0)] = s.int64(1);
-  return out;
-}
-
 }  // namespace hourloom::server::db

@@ -67,10 +67,6 @@ class Activities {
   // Deletes the activity with its entries, assignments and tile position.
   void remove(std::int64_t id);
 
-  // Finished time per activity inside [start, end), entries clipped to the range.
-  std::map<std::int64_t, std::int64_t> finished_ms(std::int64_t user_id, std::int64_t start,
-                                                   std::int64_t end);
-
  private:
   std::vector<domain::Assignment> read_assignments(std::int64_t activity_id);
 

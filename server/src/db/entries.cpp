@@ -1,5 +1,6 @@
 #include "db/entries.hpp"
 
+#include <algorithm>
 #include <limits>
 
 namespace hourloom::server::db {
@@ -44,15 +45,41 @@ std::optional<std::int64_t> Entries::latest_end(std::int64_t user_id) {
   return s.next() ? s.optional_int64(0) : std::nullopt;
 }
 
+// A user's entries never overlap, so at most one of them can straddle an instant: the latest
+// one that starts before it. Every range query below is that entry plus the entries starting
+// inside the range, two short index walks however long the history is.
 std::vector<timeline::Entry> Entries::around(std::int64_t user_id, std::int64_t from,
                                              std::int64_t to) {
   std::vector<timeline::Entry> out;
+  {
+    auto s = conn_.query(
+        "SELECT id, activity_id, start_time, end_time FROM time_entries "
+        "WHERE user_id = ? AND start_time < ? ORDER BY start_time DESC LIMIT 1",
+        user_id, from);
+    if (s.next()) {
+      auto e = read_entry(s);
+      if (!e.end || *e.end >= from) out.push_back(e);
+    }
+  }
   auto s = conn_.query(
       "SELECT id, activity_id, start_time, end_time FROM time_entries "
-      "WHERE user_id = ? AND start_time <= ? AND (end_time IS NULL OR end_time >= ?) "
-      "ORDER BY start_time",
-      user_id, to, from);
+      "WHERE user_id = ? AND start_time >= ? AND start_time <= ? ORDER BY start_time",
+      user_id, from, to);
   while (s.next()) out.push_back(read_entry(s));
+  return out;
+}
+
+std::map<std::int64_t, std::int64_t> Entries::time_by_activity(std::int64_t user_id,
+                                                               std::int64_t from, std::int64_t to,
+                                                               std::int64_t now,
+                                                               bool finished_only) {
+  std::map<std::int64_t, std::int64_t> out;
+  for (const auto& e : around(user_id, from, to)) {
+    if (finished_only && e.running()) continue;
+    const std::int64_t start = std::max(e.start, from);
+    const std::int64_t end = std::min(e.end.value_or(now), to);
+    if (end > start) out[e.activity_id] += end - start;
+  }
   return out;
 }
 
@@ -86,12 +113,24 @@ std::vector<EntryView> Entries::overlapping(std::int64_t user_id, std::int64_t f
                                             std::int64_t to,
                                             std::optional<std::int64_t> activity_id) {
   std::vector<EntryView> out;
-  auto s = conn_.query(
-      HOURLOOM_ENTRY_VIEW
-      "WHERE e.user_id = ?1 AND e.start_time < ?3 AND (e.end_time IS NULL OR e.end_time > ?2) "
-      "AND (?4 IS NULL OR e.activity_id = ?4) ORDER BY e.start_time DESC",
-      user_id, from, to, activity_id);
-  while (s.next()) out.push_back(read_view(s));
+  {
+    auto s = conn_.query(HOURLOOM_ENTRY_VIEW
+                         "WHERE e.user_id = ?1 AND e.start_time >= ?2 AND e.start_time < ?3 "
+                         "AND (?4 IS NULL OR e.activity_id = ?4) ORDER BY e.start_time DESC",
+                         user_id, from, to, activity_id);
+    while (s.next()) out.push_back(read_view(s));
+  }
+  auto s =
+      conn_.query(HOURLOOM_ENTRY_VIEW
+                  "WHERE e.user_id = ? AND e.start_time < ? ORDER BY e.start_time DESC LIMIT 1",
+                  user_id, from);
+  if (s.next()) {
+    auto view = read_view(s);
+    const auto& e = view.entry;
+    if ((!e.end || *e.end > from) && (!activity_id || e.activity_id == *activity_id)) {
+      out.push_back(std::move(view));
+    }
+  }
   return out;
 }
 

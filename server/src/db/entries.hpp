@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class Entries {
   // Entries that overlap or touch [from, to] (running ones reach forward without limit).
   std::vector<domain::timeline::Entry> around(std::int64_t user_id, std::int64_t from,
                                               std::int64_t to);
+  // Time per activity inside [from, to), the running entry counted up to now.
+  std::map<std::int64_t, std::int64_t> time_by_activity(std::int64_t user_id, std::int64_t from,
+                                                        std::int64_t to, std::int64_t now,
+                                                        bool finished_only = false);
 
   // Applies an edit: removals, then updates, then the new entry, whose id it answers (or 0).
   std::int64_t apply(std::int64_t user_id, const domain::timeline::Plan& plan, std::int64_t now);

@@ -7,6 +7,7 @@
 
 #include "auth/crypto.hpp"
 #include "http/api_error.hpp"
+#include "util/json_text.hpp"
 #include "util/log.hpp"
 
 namespace hourloom::server::http {
@@ -46,7 +47,7 @@ std::optional<std::string_view> bearer_token(const Request& request) {
 }
 
 Response error_response(const Request& request, const ApiError& error) {
-  auto response = json_response(request, error.status(), json::serialize(error.body()));
+  auto response = json_response(request, error.status(), util::to_json_text(error.body()));
   if (error.status() == Status::unauthorized) {
     response.set(beast_http::field::www_authenticate, "Bearer");
   }
@@ -117,7 +118,7 @@ Response Dispatcher::handle(const Request& request, const std::string& peer) con
 
 Response Dispatcher::reject(const Request& request, Status status, std::string_view detail) const {
   json::object body{{"detail", detail}};
-  Response response = json_response(request, status, json::serialize(body));
+  Response response = json_response(request, status, util::to_json_text(body));
   response.keep_alive(false);
   cors_.decorate(request, response);
   response.prepare_payload();
@@ -165,7 +166,7 @@ Response Dispatcher::route(const Request& request, std::string_view path, std::s
       response.body() = *reply.serialized;
     } else if (reply.body) {
       response.set(beast_http::field::content_type, "application/json");
-      response.body() = json::serialize(*reply.body);
+      response.body() = util::to_json_text(*reply.body);
     }
     return response;
   }

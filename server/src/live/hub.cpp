@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <boost/json/serialize.hpp>
 
+#include "util/json_text.hpp"
+
 namespace hourloom::server::live {
 
 void Hub::join(std::int64_t user_id, const std::shared_ptr<Subscriber>& subscriber) {
@@ -39,7 +41,7 @@ std::vector<std::shared_ptr<Subscriber>> Hub::snapshot(std::int64_t user_id) {
 void Hub::broadcast(std::int64_t user_id, const boost::json::object& message) {
   auto subscribers = snapshot(user_id);
   if (subscribers.empty()) return;
-  auto frame = std::make_shared<const std::string>(boost::json::serialize(message));
+  auto frame = std::make_shared<const std::string>(util::to_json_text(message));
   for (const auto& s : subscribers) s->deliver(frame);
 }
 

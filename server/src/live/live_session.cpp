@@ -5,6 +5,7 @@
 #include <boost/json.hpp>
 #include <chrono>
 
+#include "util/json_text.hpp"
 #include "util/log.hpp"
 
 namespace hourloom::server::live {
@@ -18,7 +19,7 @@ constexpr std::size_t kFrameLimit = 64 * 1024;
 constexpr std::size_t kOutboxLimit = 1024;
 
 std::shared_ptr<const std::string> frame_of(const json::object& message) {
-  return std::make_shared<const std::string>(json::serialize(message));
+  return std::make_shared<const std::string>(util::to_json_text(message));
 }
 }  // namespace
 
