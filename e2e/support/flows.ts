@@ -11,9 +11,12 @@ export async function signInThroughForm(page: Page, origin: string, email: strin
   await page.getByRole("heading", { name: "Track Activities" }).waitFor();
 }
 
-/** Forgets the session and preferences a previous test left in the profile. */
+/**
+ * Forgets the session and preferences a previous test left in the profile. It does so from a
+ * plain file of the same origin, so that no app starts (and opens a live channel) meanwhile.
+ */
 export async function forgetSession(page: Page, origin: string): Promise<void> {
-  await page.goto(`${origin}/signin`);
+  await page.goto(`${origin}/favicon.svg`);
   await page.evaluate(() => {
     localStorage.clear();
     sessionStorage.clear();

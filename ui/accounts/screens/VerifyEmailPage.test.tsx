@@ -27,7 +27,9 @@ describe("e-mail verification", () => {
     expect(screen.getByText("Email verified successfully.")).toBeTruthy();
     expect(screen.getByText("new@example.com")).toBeTruthy();
     expect(screen.getByRole("button", { name: "Continue to Sign In" })).toBeTruthy();
-    expect(shownLocation()).toBe("/verify-email");
+    await waitFor(() => {
+      expect(shownLocation()).toBe("/verify-email");
+    });
     expect(verify).toHaveBeenCalledOnce();
   });
 
