@@ -5,6 +5,7 @@ import tailwindcss from "@tailwindcss/vite";
 import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 import { ROUTE_PAGES, START_PAGE } from "./app/pages.ts";
+import { prePaintTheme } from "./core/frame/theme/prePaintTheme.ts";
 
 /** Writes one copy of the start page per route next to it in the build output. */
 function routePages(): Plugin {
@@ -23,8 +24,22 @@ function routePages(): Plugin {
   };
 }
 
+/** Puts the stored appearance on the page before its first paint. */
+function prePaintThemeScript(): Plugin {
+  return {
+    name: "hourloom-pre-paint-theme",
+    transformIndexHtml: () => [
+      {
+        tag: "script",
+        children: `(${prePaintTheme.toString()})();`,
+        injectTo: "head-prepend",
+      },
+    ],
+  };
+}
+
 export default defineConfig({
-  plugins: [react(), tailwindcss(), routePages()],
+  plugins: [react(), tailwindcss(), prePaintThemeScript(), routePages()],
   server: { port: 3002, strictPort: true },
   build: { outDir: "dist", emptyOutDir: true },
   test: {

@@ -1,15 +1,59 @@
-import { useAuth } from "../core/session/useAuth";
+import { BrowserRouter } from "react-router";
+import { ClarityProvider } from "../core/frame/ClarityProvider";
+import { DialogProvider } from "../core/frame/dialogs/DialogProvider";
+import { ErrorBoundary } from "../core/frame/ErrorBoundary";
+import { GlobalErrorHandler } from "../core/frame/GlobalErrorHandler";
+import { GoogleProvider } from "../core/frame/GoogleProvider";
+import { PageVisibilityProvider } from "../core/frame/animations/PageVisibilityProvider";
+import { ResendVerificationProvider } from "../core/frame/resendVerification/ResendVerificationProvider";
+import { NativeThemeSync } from "../core/frame/theme/NativeThemeSync";
+import { ThemeProvider } from "../core/frame/theme/ThemeProvider";
+import { TimezoneMismatchBanner } from "../core/frame/timezone/TimezoneMismatchBanner";
+import { ToastProvider } from "../core/frame/toast/ToastProvider";
+import { AuthProvider } from "../core/session/AuthProvider";
+import { TimeTrackingProvider } from "../tracking/state/TimeTrackingProvider";
+import { AppRoutes } from "./AppRoutes";
+import { DesktopAppShell } from "./frame/DesktopAppShell";
+import { DesktopSidebar } from "./frame/DesktopSidebar";
 
-// A placeholder until the frame and the screens arrive: it shows that the session starts.
 export function App() {
-  const { isInitializing, isAuthenticated, user } = useAuth();
-  let status = "Signed out";
-  if (isInitializing) status = "Loading...";
-  else if (isAuthenticated) status = `Signed in as ${user?.email ?? ""}`;
   return (
-    <main className="flex min-h-screen flex-col items-center justify-center gap-2">
-      <h1 className="text-2xl font-semibold">Hourloom</h1>
-      <p className="text-sm opacity-70">{status}</p>
-    </main>
+    <BrowserRouter>
+      <AppFrame />
+    </BrowserRouter>
+  );
+}
+
+/** The frame around every screen: the providers in their fixed order, the rail and the content. */
+export function AppFrame() {
+  return (
+    <ThemeProvider>
+      <GlobalErrorHandler>
+        <PageVisibilityProvider>
+          <GoogleProvider>
+            <AuthProvider>
+              <TimeTrackingProvider>
+                <ToastProvider>
+                  <ResendVerificationProvider>
+                    <DialogProvider>
+                      <ErrorBoundary>
+                        <ClarityProvider>
+                          <NativeThemeSync />
+                          <DesktopSidebar />
+                          <DesktopAppShell>
+                            <TimezoneMismatchBanner />
+                            <AppRoutes />
+                          </DesktopAppShell>
+                        </ClarityProvider>
+                      </ErrorBoundary>
+                    </DialogProvider>
+                  </ResendVerificationProvider>
+                </ToastProvider>
+              </TimeTrackingProvider>
+            </AuthProvider>
+          </GoogleProvider>
+        </PageVisibilityProvider>
+      </GlobalErrorHandler>
+    </ThemeProvider>
   );
 }

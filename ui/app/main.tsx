@@ -1,6 +1,5 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { AuthProvider } from "../core/session/AuthProvider";
 import { TokenStorage } from "../core/storage/tokenStorage";
 import { App } from "./App";
 import "./index.css";
@@ -13,8 +12,6 @@ if (!root) throw new Error("The page has no #root element");
 
 createRoot(root).render(
   <StrictMode>
-    <AuthProvider>
-      <App />
-    </AuthProvider>
+    <App />
   </StrictMode>,
 );

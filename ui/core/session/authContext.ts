@@ -15,22 +15,26 @@ export interface AuthState {
 }
 
 export interface AuthOperations {
-  login(email: string, password: string): Promise<AuthResult>;
-  signup(
+  login: (email: string, password: string) => Promise<AuthResult>;
+  signup: (
     email: string,
     password: string,
     passwordConfirm: string,
     turnstileToken: string,
     timezone: string,
-  ): Promise<AuthResult>;
-  loginWithGoogle(idToken: string): Promise<AuthResult>;
-  loginWithGoogleCode(code: string, redirectUri: string): Promise<AuthResult>;
-  loginWithApple(identityToken: string, firstName: string, lastName: string): Promise<AuthResult>;
-  loginWithAppleCode(code: string, redirectUri: string, clientId: string): Promise<AuthResult>;
-  logout(): Promise<void>;
-  refreshToken(): Promise<boolean>;
-  clearError(): void;
-  updateUser(user: User): void;
+  ) => Promise<AuthResult>;
+  loginWithGoogle: (idToken: string) => Promise<AuthResult>;
+  loginWithGoogleCode: (code: string, redirectUri: string) => Promise<AuthResult>;
+  loginWithApple: (
+    identityToken: string,
+    firstName: string,
+    lastName: string,
+  ) => Promise<AuthResult>;
+  loginWithAppleCode: (code: string, redirectUri: string, clientId: string) => Promise<AuthResult>;
+  logout: () => Promise<void>;
+  refreshToken: () => Promise<boolean>;
+  clearError: () => void;
+  updateUser: (user: User) => void;
 }
 
 export type AuthContextValue = AuthState & AuthOperations;

@@ -1,0 +1,97 @@
+import type { ApiErrorBody } from "../../core/records";
+
+// Local checks of the account forms, in the order the screens report them.
+
+export type FieldErrors<Field extends string> = Partial<Record<Field, string>>;
+
+const EMAIL_FORMAT = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
+export const MIN_PASSWORD_LENGTH = 8;
+
+/** Not trimmed: a leading or trailing space makes the address invalid. */
+export function emailError(email: string): string | undefined {
+  if (email === "") return "Email is required";
+  if (!EMAIL_FORMAT.test(email)) return "Please enter a valid email";
+  return undefined;
+}
+
+export function newPasswordError(password: string): string | undefined {
+  if (password === "") return "Password is required";
+  if (password.length < MIN_PASSWORD_LENGTH) return "Password must be at least 8 characters";
+  return undefined;
+}
+
+export function confirmationError(password: string, confirmation: string): string | undefined {
+  if (confirmation === "") return "Please confirm your password";
+  if (confirmation !== password) return "Passwords do not match";
+  return undefined;
+}
+
+/** Drops the fields without an error, so that "no errors" is an empty object. */
+export function presentErrors<Field extends string>(
+  errors: Record<Field, string | undefined>,
+): FieldErrors<Field> {
+  const present: FieldErrors<Field> = {};
+  for (const field of Object.keys(errors) as Field[]) {
+    const message = errors[field];
+    if (message !== undefined) present[field] = message;
+  }
+  return present;
+}
+
+export function hasErrors(errors: object): boolean {
+  return Object.keys(errors).length > 0;
+}
+
+export function validateSignIn(email: string, password: string) {
+  return presentErrors({
+    email: emailError(email),
+    password: password === "" ? "Password is required" : undefined,
+  });
+}
+
+export function validateSignUp(email: string, password: string, passwordConfirm: string) {
+  return presentErrors({
+    email: emailError(email),
+    password: newPasswordError(password),
+    passwordConfirm: confirmationError(password, passwordConfirm),
+  });
+}
+
+export function validateNewPassword(newPassword: string, newPasswordConfirm: string) {
+  return presentErrors({
+    newPassword: newPasswordError(newPassword),
+    newPasswordConfirm: confirmationError(newPassword, newPasswordConfirm),
+  });
+}
+
+/** A field's message in a failed request's body: a text as it is, a list's first element. */
+export function serverFieldError(body: ApiErrorBody | undefined, key: string): string | undefined {
+  const value = body?.[key];
+  if (typeof value === "string") return value;
+  if (Array.isArray(value) && value.length > 0) return String(value[0]);
+  return undefined;
+}
+
+/** The parsed error body a failed request carries, if any. */
+export function fieldErrorsOf(error: unknown): ApiErrorBody | undefined {
+  if (typeof error !== "object" || error === null) return undefined;
+  const body = (error as { fieldErrors?: unknown }).fieldErrors;
+  return typeof body === "object" && body !== null && !Array.isArray(body)
+    ? (body as ApiErrorBody)
+    : undefined;
+}
+
+export function failureMessage(error: unknown, fallback: string): string {
+  return error instanceof Error && error.message ? error.message : fallback;
+}
+
+/** Editing a field clears its error at once; the others stay until the next submit. */
+export function withoutError<Field extends string>(
+  errors: FieldErrors<Field>,
+  field: Field,
+): FieldErrors<Field> {
+  if (!(field in errors)) return errors;
+  return Object.fromEntries(
+    Object.entries(errors).filter(([key]) => key !== field),
+  ) as FieldErrors<Field>;
+}

@@ -1,0 +1,155 @@
+import { act, fireEvent, screen, waitFor } from "@testing-library/react";
+import { beforeEach, describe, expect, it, vi } from "vitest";
+import { installFakeWebSocket, lastSocket } from "../testing/fakeWebSocket";
+import { renderAt, shownLocation } from "../testing/renderAt";
+import { timeEntry } from "../testing/timeEntries";
+import { storeSignedInUser } from "../testing/users";
+import { apiClient } from "../core/api/apiClient";
+import type { User } from "../core/records";
+import { TokenStorage } from "../core/storage/tokenStorage";
+import { AppFrame } from "./App";
+
+vi.mock("../core/pageLocation");
+
+beforeEach(() => {
+  installFakeWebSocket();
+  vi.spyOn(apiClient, "getCurrentTracking").mockResolvedValue(null);
+  vi.spyOn(apiClient, "listActivities").mockResolvedValue([]);
+  vi.spyOn(apiClient, "logout").mockImplementation(() => {
+    TokenStorage.clearTokens();
+    return Promise.resolve();
+  });
+  document.documentElement.removeAttribute("data-fullscreen");
+});
+
+function signedIn(fields: Partial<User> = {}) {
+  const stored = storeSignedInUser(fields);
+  vi.spyOn(apiClient, "getProfile").mockResolvedValue(stored);
+}
+
+async function showAt(path: string) {
+  renderAt(path, <AppFrame />);
+  await waitFor(() => {
+    expect(screen.queryByText(/^Loading/)).toBeNull();
+  });
+}
+
+const rail = () => screen.queryByRole("navigation", { name: "Main" });
+
+describe("routes and guards", () => {
+  it.each([
+    ["/", true, "/track"],
+    ["/", false, "/signin"],
+    ["/history", false, "/signup"],
+    ["/signin", true, "/track"],
+    ["/reset-password/abc", true, "/track"],
+    ["/track", false, "/signin"],
+    ["/onboarding", false, "/signin"],
+  ])("%s, signed in %s, ends on %s", async (path, isSignedIn, end) => {
+    if (isSignedIn) signedIn();
+    await showAt(path);
+    await waitFor(() => {
+      expect(shownLocation()).toBe(end);
+    });
+  });
+
+  it.each([
+    [undefined, "/settings/areas"],
+    [null, "/settings/areas"],
+    [true, "/settings/areas"],
+    [false, "/settings/activities"],
+  ])("/settings with use_areas %s goes to %s", async (useAreas, end) => {
+    signedIn({ use_areas: useAreas });
+    await showAt("/settings");
+    await waitFor(() => {
+      expect(shownLocation()).toBe(end);
+    });
+  });
+
+  it("shows the not-found page for an unknown address", async () => {
+    await showAt("/nowhere");
+    expect(screen.getByText("This page could not be found.")).toBeTruthy();
+    expect(document.title).toBe("404: This page could not be found.");
+  });
+});
+
+describe("the navigation rail", () => {
+  it("shows on signed-in screens and marks the statistics item on the period views", async () => {
+    signedIn();
+    await showAt("/weekly");
+    expect(screen.getByRole("heading", { name: "Weekly View" })).toBeTruthy();
+    expect(rail()).not.toBeNull();
+    expect(screen.getByRole("link", { name: "Statistics" }).getAttribute("aria-current")).toBe(
+      "page",
+    );
+    expect(screen.getByRole("link", { name: "Track" }).getAttribute("aria-current")).toBeNull();
+  });
+
+  it("stays away from onboarding, and the content is not indented there", async () => {
+    signedIn();
+    await showAt("/onboarding");
+    expect(rail()).toBeNull();
+    expect(document.querySelector("[data-rail]")?.getAttribute("data-rail")).toBe("hidden");
+  });
+
+  it("leaves while the track screen is in full screen, together with the indentation", async () => {
+    signedIn();
+    await showAt("/track");
+    expect(rail()).not.toBeNull();
+    act(() => {
+      document.documentElement.setAttribute("data-fullscreen", "true");
+    });
+    await waitFor(() => {
+      expect(rail()).toBeNull();
+    });
+    expect(document.querySelector("[data-rail]")?.getAttribute("data-rail")).toBe("hidden");
+    act(() => {
+      document.documentElement.removeAttribute("data-fullscreen");
+    });
+    await waitFor(() => {
+      expect(rail()).not.toBeNull();
+    });
+  });
+
+  it.each([
+    ["/track", "/signin"],
+    ["/history", "/signup"],
+  ])("signing out on %s ends on %s", async (path, end) => {
+    signedIn();
+    await showAt(path);
+    fireEvent.click(screen.getByRole("button", { name: "Sign Out" }));
+    await waitFor(() => {
+      expect(shownLocation()).toBe(end);
+    });
+    expect(TokenStorage.getAccessToken()).toBeNull();
+  });
+
+  it("puts a red dot on Track while an entry runs", async () => {
+    signedIn();
+    await showAt("/history");
+    expect(screen.queryByRole("status", { name: "Tracking in progress" })).toBeNull();
+    act(() => {
+      lastSocket().accept();
+      lastSocket().receive({ type: "tracking_started", entry: timeEntry() });
+    });
+    expect(screen.getByRole("status", { name: "Tracking in progress" })).toBeTruthy();
+  });
+
+  it("stores an explicit light theme when toggled in a dark system appearance", async () => {
+    vi.spyOn(window, "matchMedia").mockImplementation(
+      (query) =>
+        ({
+          matches: true,
+          media: query,
+          addEventListener: () => undefined,
+          removeEventListener: () => undefined,
+        }) as unknown as MediaQueryList,
+    );
+    signedIn();
+    await showAt("/track");
+    expect(document.documentElement.classList.contains("dark")).toBe(true);
+    fireEvent.click(screen.getByRole("button", { name: "Theme" }));
+    expect(localStorage.getItem("theme")).toBe("light");
+    expect(document.documentElement.classList.contains("light")).toBe(true);
+  });
+});

@@ -1,0 +1,13 @@
+import type { ReactNode } from "react";
+import { Navigate } from "react-router";
+import { useAuth } from "../../core/session/useAuth";
+
+/** The own check of the track and onboarding screens: signed out, they hand over to "/signin". */
+export function SignedInScreen({ children }: { children: ReactNode }) {
+  const { isInitializing, isAuthenticated } = useAuth();
+  if (isInitializing) {
+    return <p className="p-6 text-sm text-neutral-500">Loading...</p>;
+  }
+  if (!isAuthenticated) return <Navigate to="/signin" replace />;
+  return children;
+}

@@ -1,0 +1,3 @@
+export function Logo({ className = "size-10" }: { className?: string }) {
+  return <img src="/favicon.svg" alt="Logo" className={className} />;
+}

@@ -1,0 +1,66 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { SecondTicker } from "./secondTicker";
+import { useSecondTick } from "./useSecondTick";
+
+beforeEach(() => {
+  vi.useFakeTimers({ now: new Date("2024-03-05T08:00:00.250Z") });
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe("SecondTicker", () => {
+  it("serves every subscriber from one frame loop and stops with the last one", () => {
+    const request = vi.spyOn(globalThis, "requestAnimationFrame");
+    const first = vi.fn();
+    const second = vi.fn();
+
+    const leaveFirst = SecondTicker.subscribe(first);
+    const leaveSecond = SecondTicker.subscribe(second);
+    expect(request).toHaveBeenCalledOnce();
+
+    vi.advanceTimersByTime(3_000);
+    const firstTicks = first.mock.calls.slice(1).map(([now]) => now as number);
+    // The first frame publishes the present second, then one tick per new whole second.
+    expect(firstTicks).toHaveLength(4);
+    expect(second.mock.calls.slice(1).map(([now]) => now as number)).toEqual(firstTicks);
+    expect(new Set(firstTicks.map((now) => Math.floor(now / 1000))).size).toBe(4);
+
+    leaveFirst();
+    expect(SecondTicker.isRunning).toBe(true);
+    leaveSecond();
+    expect(SecondTicker.isRunning).toBe(false);
+    const callsBefore = second.mock.calls.length;
+    vi.advanceTimersByTime(3_000);
+    expect(second).toHaveBeenCalledTimes(callsBefore);
+  });
+
+  it("gives a late subscriber the last tick at once", () => {
+    const leave = SecondTicker.subscribe(vi.fn());
+    vi.advanceTimersByTime(1_100);
+    const published = SecondTicker.now();
+    const late = vi.fn();
+    const leaveLate = SecondTicker.subscribe(late);
+    expect(late).toHaveBeenCalledWith(published);
+    leave();
+    leaveLate();
+  });
+
+  it("lets a switched-off hook keep its last value", () => {
+    const { result, rerender } = renderHook((enabled: boolean) => useSecondTick(enabled), {
+      initialProps: true,
+    });
+    act(() => {
+      vi.advanceTimersByTime(2_000);
+    });
+    const held = result.current;
+    rerender(false);
+    expect(SecondTicker.isRunning).toBe(false);
+    act(() => {
+      vi.advanceTimersByTime(5_000);
+    });
+    expect(result.current).toBe(held);
+  });
+});
