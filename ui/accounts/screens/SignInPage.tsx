@@ -72,7 +72,7 @@ export function SignInPage() {
     >
       <Logo className="mx-auto mb-4 size-12" />
       <CardTitle title="Sign In" subtitle="Welcome back to hourloom" />
-      <SocialSignIn />
+      <SocialSignIn variant="signin" />
       {error && !errors.email && !errors.password && <ErrorBanner message={error} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField

@@ -90,7 +90,7 @@ export function SignUpPage() {
     >
       <Logo className="mx-auto mb-4 size-12" />
       <CardTitle title="Create Account" subtitle="Join hourloom to organize your life" />
-      <SocialSignIn />
+      <SocialSignIn variant="signup" />
       {showBanner && <ErrorBanner message={error} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField

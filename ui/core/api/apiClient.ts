@@ -109,10 +109,20 @@ export class ApiClient extends ApiTransport {
     return this.socialSignIn("auth/google/", { id_token: idToken }, timezone);
   }
 
-  googleLoginWithCode(code: string, redirectUri: string, timezone: string): Promise<AuthResult> {
+  /** `codeVerifier`: the PKCE verifier of the authorization request, passed on when given. */
+  googleLoginWithCode(
+    code: string,
+    redirectUri: string,
+    timezone: string,
+    codeVerifier?: string,
+  ): Promise<AuthResult> {
     return this.socialSignIn(
       "auth/google/",
-      { authorization_code: code, redirect_uri: redirectUri },
+      {
+        authorization_code: code,
+        redirect_uri: redirectUri,
+        ...(codeVerifier === undefined ? {} : { code_verifier: codeVerifier }),
+      },
       timezone,
     );
   }

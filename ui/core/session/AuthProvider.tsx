@@ -137,9 +137,9 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         ),
       loginWithGoogle: (idToken) =>
         signIn("Google login failed", () => apiClient.googleLogin(idToken, computerTimezone())),
-      loginWithGoogleCode: (code, redirectUri) =>
+      loginWithGoogleCode: (code, redirectUri, codeVerifier) =>
         signIn("Google login failed", () =>
-          apiClient.googleLoginWithCode(code, redirectUri, computerTimezone()),
+          apiClient.googleLoginWithCode(code, redirectUri, computerTimezone(), codeVerifier),
         ),
       loginWithApple: (identityToken, firstName, lastName) =>
         signIn("Apple login failed", () =>

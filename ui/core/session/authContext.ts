@@ -24,7 +24,11 @@ export interface AuthOperations {
     timezone: string,
   ) => Promise<AuthResult>;
   loginWithGoogle: (idToken: string) => Promise<AuthResult>;
-  loginWithGoogleCode: (code: string, redirectUri: string) => Promise<AuthResult>;
+  loginWithGoogleCode: (
+    code: string,
+    redirectUri: string,
+    codeVerifier?: string,
+  ) => Promise<AuthResult>;
   loginWithApple: (
     identityToken: string,
     firstName: string,
