@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "api/fields.hpp"
+#include "api/human_verification.hpp"
 #include "api/records.hpp"
 #include "api/routes.hpp"
 #include "api/sessions.hpp"
@@ -129,6 +130,7 @@ Reply signup(App& app, RequestContext& ctx) {
     fields.error("turnstile_token", "Please complete the verification.");
   }
   fields.check();
+  check_human_verification(app.config, *turnstile);
 
   std::string zone = timezone && domain::find_zone(*timezone) ? *timezone : "UTC";
   std::string hash = auth::hash_password(*password);
