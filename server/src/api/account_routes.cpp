@@ -48,10 +48,6 @@ db::UserRow load_user(db::Connection& conn, std::int64_t id) {
   return *user;
 }
 
-json::object auth_result(const TokenPair& tokens, const db::UserRow& user) {
-  return json::object{{"tokens", token_pair_json(tokens)}, {"user", user_json(user)}};
-}
-
 // Password fields shared by sign-up, reset and change; errors under the given keys.
 void check_new_password(Fields& fields, std::string_view key, std::string_view confirm_key,
                         const std::optional<std::string>& password,
