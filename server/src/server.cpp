@@ -138,6 +138,7 @@ void Server::start() {
                              e.what());
   }
   api::add_account_routes(s.router, *s.app);
+  api::add_social_routes(s.router, *s.app);
   api::add_area_routes(s.router, *s.app);
   api::add_activity_routes(s.router, *s.app);
   api::add_tile_position_routes(s.router, *s.app);

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "api/fields.hpp"
+#include "api/human_verification.hpp"
 #include "api/records.hpp"
 #include "api/routes.hpp"
 #include "api/sessions.hpp"
@@ -45,10 +46,6 @@ db::UserRow load_user(db::Connection& conn, std::int64_t id) {
   auto user = db::Users(conn).find(id);
   if (!user) throw ApiError::detail(Status::unauthorized, "Invalid or expired token.");
   return *user;
-}
-
-json::object auth_result(const TokenPair& tokens, const db::UserRow& user) {
-  return json::object{{"tokens", token_pair_json(tokens)}, {"user", user_json(user)}};
 }
 
 // Password fields shared by sign-up, reset and change; errors under the given keys.
@@ -129,6 +126,7 @@ Reply signup(App& app, RequestContext& ctx) {
     fields.error("turnstile_token", "Please complete the verification.");
   }
   fields.check();
+  check_human_verification(app.config, *turnstile);
 
   std::string zone = timezone && domain::find_zone(*timezone) ? *timezone : "UTC";
   std::string hash = auth::hash_password(*password);

@@ -14,6 +14,7 @@ inline http::Handler with_app(App& app, http::Reply (*handler)(App&, http::Reque
 }
 
 void add_account_routes(http::Router& router, App& app);
+void add_social_routes(http::Router& router, App& app);
 void add_area_routes(http::Router& router, App& app);
 void add_activity_routes(http::Router& router, App& app);
 void add_tile_position_routes(http::Router& router, App& app);

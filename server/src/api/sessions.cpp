@@ -1,5 +1,6 @@
 #include "api/sessions.hpp"
 
+#include "api/records.hpp"
 #include "api/routes.hpp"
 #include "auth/crypto.hpp"
 #include "db/sessions.hpp"
@@ -28,6 +29,10 @@ TokenPair open_session(App& app, db::Connection& conn, std::int64_t user_id, std
 
 boost::json::object token_pair_json(const TokenPair& tokens) {
   return boost::json::object{{"access", tokens.access}, {"refresh", tokens.refresh}};
+}
+
+boost::json::object auth_result(const TokenPair& tokens, const db::UserRow& user) {
+  return boost::json::object{{"tokens", token_pair_json(tokens)}, {"user", user_json(user)}};
 }
 
 std::optional<http::Caller> authenticate(App& app, std::string_view token,

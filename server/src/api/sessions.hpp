@@ -6,6 +6,7 @@
 
 #include "app.hpp"
 #include "db/sqlite.hpp"
+#include "db/users.hpp"
 
 namespace hourloom::server::api {
 
@@ -25,5 +26,7 @@ TokenPair renew_session(App& app, db::Connection& conn, std::int64_t user_id,
                         std::int64_t session_id, std::int64_t now);
 std::string refresh_token_hash(std::string_view token);
 boost::json::object token_pair_json(const TokenPair& tokens);
+// The answer of every sign-in: {"tokens": ..., "user": ...}.
+boost::json::object auth_result(const TokenPair& tokens, const db::UserRow& user);
 
 }  // namespace hourloom::server::api

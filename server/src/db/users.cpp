@@ -60,6 +60,10 @@ void Users::set_password(std::int64_t id, const std::string& hash) {
   conn_.run("UPDATE users SET password_hash = ? WHERE id = ?", hash, id);
 }
 
+void Users::clear_password(std::int64_t id) {
+  conn_.run("UPDATE users SET password_hash = NULL WHERE id = ?", id);
+}
+
 void Users::set_email_verified(std::int64_t id) {
   conn_.run("UPDATE users SET is_email_verified = 1 WHERE id = ?", id);
 }

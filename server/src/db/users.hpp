@@ -39,6 +39,7 @@ class Users {
   std::int64_t create(const NewUser& user, std::int64_t now);
 
   void set_password(std::int64_t id, const std::string& hash);
+  void clear_password(std::int64_t id);
   void set_email_verified(std::int64_t id);
   void set_timezone(std::int64_t id, const std::string& timezone);
   void set_flag(std::int64_t id, std::string_view column, bool value);
