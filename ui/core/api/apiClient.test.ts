@@ -416,6 +416,12 @@ describe("sign-up and social sign-in", () => {
       },
     ],
     [
+      "googleLoginWithCode with a PKCE verifier",
+      (c) => c.googleLoginWithCode("code", "http://localhost:21849", "UTC", "verifier"),
+      "auth/google/",
+      { authorization_code: "code", code_verifier: "verifier" },
+    ],
+    [
       "appleLogin",
       (c) => c.appleLogin("it", "Ada", "L", "UTC"),
       "auth/apple/",

@@ -177,9 +177,16 @@ describe("sign-in operations", () => {
       .mockResolvedValue({ ...answer, social_account: social });
     const { result } = await renderSession();
 
-    await act(() => result.current.loginWithGoogleCode("code", "http://localhost:21849"));
+    await act(() =>
+      result.current.loginWithGoogleCode("code", "http://localhost:21849", "pkce-verifier"),
+    );
 
-    expect(google).toHaveBeenCalledWith("code", "http://localhost:21849", computerTimezone());
+    expect(google).toHaveBeenCalledWith(
+      "code",
+      "http://localhost:21849",
+      computerTimezone(),
+      "pkce-verifier",
+    );
     expect(result.current.socialAccount).toEqual(social);
     expect(TokenStorage.getSocialAccount()).toEqual(social);
   });
