@@ -6,7 +6,7 @@ export async function signInThroughForm(page: Page, origin: string, email: strin
   await page.goto(`${origin}/signin`);
   await page.getByLabel("Email").fill(email);
   await page.getByLabel("Password", { exact: true }).fill(PASSWORD);
-  await page.getByRole("button", { name: "Sign In" }).click();
+  await page.getByRole("button", { name: "Sign In", exact: true }).click();
   await page.waitForURL(`${origin}/track`);
   await page.getByRole("heading", { name: "Track Activities" }).waitFor();
 }

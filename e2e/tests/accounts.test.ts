@@ -12,7 +12,7 @@ describe("accounts in the browser", () => {
     await page.getByLabel("Email").fill(newEmail());
     await page.getByLabel("Password", { exact: true }).fill(PASSWORD);
     await page.getByLabel("Confirm Password").fill(PASSWORD);
-    await page.getByRole("button", { name: "Create Account" }).click();
+    await page.getByRole("button", { name: "Create Account", exact: true }).click();
 
     await page.waitForURL(`${suite.server.origin}/onboarding`);
     await page.getByRole("heading", { name: "Welcome to hourloom!" }).waitFor();
@@ -27,7 +27,7 @@ describe("accounts in the browser", () => {
     await page.goto(`${suite.server.origin}/signin`);
     await page.getByLabel("Email").fill(email);
     await page.getByLabel("Password", { exact: true }).fill("not the password");
-    await page.getByRole("button", { name: "Sign In" }).click();
+    await page.getByRole("button", { name: "Sign In", exact: true }).click();
 
     await page.getByRole("alert").filter({ hasText: "Invalid email or password." }).waitFor();
     expect(page.url()).toBe(`${suite.server.origin}/signin`);
