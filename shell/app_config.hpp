@@ -18,7 +18,8 @@ inline constexpr std::string_view kAppId = "app.hourloom.Hourloom";
 inline constexpr std::string_view kScheme = "hourloom";
 inline constexpr std::string_view kSchemeHost = "app";
 inline constexpr std::string_view kAppOrigin = "hourloom://app";
-inline constexpr std::string_view kStartPage = "hourloom://app/index.html";
+// The start page index.html, addressed as the root so that the UI sees the route "/".
+inline constexpr std::string_view kStartPage = "hourloom://app/";
 inline constexpr std::uint16_t kBackendPort = 21850;
 
 // Environment variables the program reads (documented in shell/README.md).

@@ -28,8 +28,15 @@ NavigationGuard::~NavigationGuard() {
 void NavigationGuard::release() {
   if (released_) return;
   released_ = true;
+  // Nothing has loaded yet, so every held decision is for the main frame: the latest
+  // navigation supersedes the earlier ones (WebDriver's load after our start page, say).
   auto held = std::move(held_);
-  for (auto& [decision, type] : held) decide(decision.get(), type);
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    if (i + 1 < held.size())
+      webkit_policy_decision_ignore(held[i].first.get());
+    else
+      decide(held[i].first.get(), held[i].second);
+  }
 }
 
 gboolean NavigationGuard::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

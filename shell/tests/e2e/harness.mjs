@@ -9,7 +9,7 @@ import { promisify } from "node:util";
 export const BINARY = process.env.HOURLOOM_SHELL_BINARY;
 if (!BINARY) throw new Error("HOURLOOM_SHELL_BINARY must name the hourloom program");
 
-const ELEMENT = "element-6066-11e4-a52f-4f735466cecf";
+const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const run = promisify(execFile);
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

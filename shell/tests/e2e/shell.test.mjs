@@ -10,7 +10,10 @@ import { BINARY, Session, makeProfile, secret, sleep, waitFor } from "./harness.
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "../../..");
 // The account screens arrive with the UI frame; until the UI has them those cases are skipped.
-const SCREENS = existsSync(join(repo, "ui/accounts/screens/SignUpPage.tsx"));
+// HOURLOOM_E2E_SCREENS=1 runs them against a program built with another UI (HOURLOOM_UI_DIST).
+const SCREENS =
+  process.env.HOURLOOM_E2E_SCREENS === "1" ||
+  existsSync(join(repo, "ui/accounts/screens/SignUpPage.tsx"));
 const NO_SCREENS = !SCREENS && "the UI has no account screens yet";
 
 // A page of another origin, for the navigation and frame rules.
@@ -160,9 +163,11 @@ describe("an account", { skip: NO_SCREENS }, () => {
     for (const field of await session.findAll('input[autocomplete="new-password"]')) {
       await session.type(field, "correct horse battery");
     }
-    await waitFor("the human check", async () => {
+    // The stand-in human check yields its token a moment after the form shows.
+    await waitFor("/onboarding", async () => {
+      if ((await session.path()) === "/onboarding") return true;
       await session.click(await session.find('form button[type="submit"]'));
-      return (await session.path()) === "/onboarding";
+      return false;
     }, 20000);
 
     const access = await waitFor("the access token", () => secret(profile, "access_token"));
@@ -187,13 +192,14 @@ describe("an account", { skip: NO_SCREENS }, () => {
     const headers = { Authorization: `Bearer ${token}`, "Content-Type": "application/json" };
     const activities = await (await fetch(`${profile.origin}/api/activities/`, { headers })).json();
     const list = Array.isArray(activities) ? activities : activities.results;
-    assert.ok(list.length > 0, "sample activities");
+    const activity = list.find((candidate) => candidate.trackable);
+    assert.ok(activity, "a trackable sample activity");
     const started = await fetch(`${profile.origin}/api/time-tracking/start/`, {
       method: "POST",
       headers,
-      body: JSON.stringify({ activity_id: list[0].id }),
+      body: JSON.stringify({ activity_id: activity.id }),
     });
-    assert.ok(started.ok, `start answered ${started.status}`);
+    assert.ok(started.ok, `start answered ${started.status}: ${await started.text()}`);
     await waitFor("the running dot", () => session.find('[aria-label="Tracking in progress"]'), 10000);
   });
 });
