@@ -35,6 +35,7 @@ using namespace std::chrono_literals;
 
 const std::vector<std::string> kCredentialNames{"access_token", "refresh_token"};
 constexpr auto kTokenReadTimeout = 3s;
+constexpr std::array<const char*, 3> kTrayActions{"show", "hide", "quit"};
 constexpr auto kCredentialFlushTimeout = 5s;
 
 using Tokens = std::optional<std::map<std::string, std::optional<std::string>>>;
@@ -84,6 +85,8 @@ class Program {
     app_.on_startup([this] { startup(); });
     app_.on_activate([this] { activate(); });
     app_.on_shutdown([this] { shutdown(); });
+    // The tray's items are application actions, so the session bus reaches them too.
+    for (const char* id : kTrayActions) app_.add_action(id, [this, id] { on_tray(id); });
   }
 
   ~Program() {
@@ -199,7 +202,10 @@ class Program {
     tray_ = std::make_unique<platform::Tray>(
         std::string(kAppId), icon,
         std::vector<platform::TrayItem>{{"show", "Show"}, {"hide", "Hide"}, {"quit", "Quit"}},
-        [this](const std::string& id) { on_tray(id); });
+        [this](const std::string& id) {
+          for (const char* action : kTrayActions)
+            if (id == action) app_.activate_action(id);
+        });
   }
 
   void on_tray(const std::string& id) {

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 if [ -z "${HOURLOOM_DESKTOP_SESSION:-}" ]; then
-  for tool in xvfb-run dbus-run-session gnome-keyring-daemon secret-tool openbox; do
+  for tool in xvfb-run dbus-run-session gnome-keyring-daemon gdbus openbox; do
     command -v "$tool" >/dev/null || { echo "desktop-session: $tool is missing; run scripts/setup" >&2; exit 1; }
   done
   export HOURLOOM_DESKTOP_SESSION=1
@@ -29,18 +29,20 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-printf 'test' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
-pids+=($!)
-keyring=""
+# The daemon reads the password, creates and unlocks the login keyring, then goes to the
+# background; it ends with the session bus. Nothing may ask the bus for the Secret Service
+# before it is there, or the bus would start a second daemon that prompts for a password.
+printf 'test' | gnome-keyring-daemon --unlock --components=secrets >/dev/null
+owned=""
 for _ in $(seq 50); do
-  if printf x | secret-tool store --label=probe hourloom-session-probe 1 2>/dev/null; then
-    secret-tool clear hourloom-session-probe 1
-    keyring=ready
+  if gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.freedesktop.secrets 2>/dev/null | grep -q true; then
+    owned=yes
     break
   fi
   sleep 0.1
 done
-[ -n "$keyring" ] || { echo "desktop-session: the keyring did not start" >&2; exit 1; }
+[ -n "$owned" ] || { echo "desktop-session: the keyring did not start" >&2; exit 1; }
 
 status=0
 "$@" || status=$?

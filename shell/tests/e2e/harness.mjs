@@ -1,5 +1,6 @@
 // Drives the real program through WebKitWebDriver: one driver and one program per profile.
 import { spawn, execFile } from "node:child_process";
+import { readdirSync, readFileSync } from "node:fs";
 import { mkdtemp, readFile, writeFile, chmod } from "node:fs/promises";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -69,6 +70,41 @@ export async function secret(profile, name) {
   } catch {
     return null;
   }
+}
+
+// The program WebDriver started: the driver's child.
+export function programPid(session) {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const fields = readFileSync(`/proc/${entry}/stat`, "utf8").split(") ")[1].split(" ");
+      if (Number(fields[1]) === session.driver.pid) return Number(entry);
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return null;
+}
+
+const bus = (...args) => run("gdbus", ["call", "--session", "--timeout", "5", ...args]);
+
+// Activates an application action ("show", "hide", "quit": the tray's items) of the program
+// with process id `pid` over the session bus, as the tray menu does.
+export async function activateAction(pid, action) {
+  const dbus = ["--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"];
+  const { stdout } = await bus(...dbus, "--method", "org.freedesktop.DBus.ListNames");
+  for (const name of stdout.match(/':[0-9.]+'/g).map((quoted) => quoted.slice(1, -1))) {
+    try {
+      const owner = await bus(...dbus, "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", name);
+      if (!owner.stdout.includes(`(uint32 ${pid},)`)) continue;
+      await bus("--dest", name, "--object-path", "/app/hourloom/Hourloom",
+        "--method", "org.gtk.Actions.Activate", action, "[]", "{}");
+      return;
+    } catch {
+      // not the application's own connection
+    }
+  }
+  throw new Error(`no application actions found for process ${pid}`);
 }
 
 export class Session {

@@ -6,7 +6,16 @@ import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
-import { BINARY, Session, makeProfile, secret, sleep, waitFor } from "./harness.mjs";
+import {
+  BINARY,
+  Session,
+  activateAction,
+  makeProfile,
+  programPid,
+  secret,
+  sleep,
+  waitFor,
+} from "./harness.mjs";
 
 const repo = join(dirname(fileURLToPath(import.meta.url)), "../../..");
 // The account screens arrive with the UI frame; until the UI has them those cases are skipped.
@@ -144,6 +153,31 @@ describe("a fresh profile", () => {
     await sleep(300);
     assert.equal(await session.url(), before);
     assert.equal(await session.execute("return typeof window.__HOURLOOM__;"), "object");
+  });
+});
+
+describe("the tray's items", () => {
+  test("Hide and Show keep the page and its state; Quit ends the program", async () => {
+    const profile = await makeProfile();
+    const session = await Session.start(profile);
+    try {
+      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+      const pid = programPid(session);
+      await session.execute("window.keptState = 42;");
+      await activateAction(pid, "hide");
+      await waitFor("a hidden page", async () =>
+        (await session.execute("return document.visibilityState;")) === "hidden");
+      await activateAction(pid, "show");
+      await waitFor("a shown page", async () =>
+        (await session.execute("return document.visibilityState;")) === "visible");
+      assert.deepEqual(await session.execute("return [window.keptState, document.hasFocus()];"), [42, true]);
+
+      await activateAction(pid, "quit");
+      await waitFor("the program to end", () => !existsSync(`/proc/${pid}`));
+      await assert.rejects(fetch(`${profile.origin}/api/`), "the embedded backend stopped with it");
+    } finally {
+      await session.close();
+    }
   });
 });
 
