@@ -168,9 +168,9 @@ describe("the tray's items", () => {
       await waitFor("a hidden page", async () =>
         (await session.execute("return document.visibilityState;")) === "hidden");
       await activateAction(pid, "show");
-      await waitFor("a shown page", async () =>
-        (await session.execute("return document.visibilityState;")) === "visible");
-      assert.deepEqual(await session.execute("return [window.keptState, document.hasFocus()];"), [42, true]);
+      await waitFor("a shown page with the focus", () =>
+        session.execute("return document.visibilityState === 'visible' && document.hasFocus();"));
+      assert.equal(await session.execute("return window.keptState;"), 42, "the same page");
 
       await activateAction(pid, "quit");
       await waitFor("the program to end", () => !existsSync(`/proc/${pid}`));
