@@ -150,13 +150,19 @@ std::string page_world_script(std::string_view object_name, std::string_view cha
       document.dispatchEvent(new CustomEvent(CHANNEL + ":request", { detail }));
     });
 
-  document.addEventListener(CHANNEL + ":response", (event) => {
-    let answer;
-    try {
-      answer = JSON.parse(event.detail);
-    } catch {
-      return;
-    }
+  // Messages from the relay: JSON text in the event's detail; anything else is ignored.
+  const on = (kind, handle) =>
+    document.addEventListener(CHANNEL + ":" + kind, (event) => {
+      let data;
+      try {
+        data = JSON.parse(event.detail);
+      } catch {
+        return;
+      }
+      if (data && typeof data === "object") handle(data);
+    });
+
+  on("response", (answer) => {
     const call = pending.get(answer.id);
     if (!call) return;
     pending.delete(answer.id);
@@ -164,13 +170,7 @@ std::string page_world_script(std::string_view object_name, std::string_view cha
     else call.reject(String(answer.error));
   });
 
-  document.addEventListener(CHANNEL + ":event", (event) => {
-    let message;
-    try {
-      message = JSON.parse(event.detail);
-    } catch {
-      return;
-    }
+  on("event", (message) => {
     const handlers = listeners.get(message.event);
     if (!handlers) return;
     for (const handler of [...handlers]) {
