@@ -156,6 +156,48 @@ describe("a fresh profile", () => {
   });
 });
 
+describe("the credential store", () => {
+  test("keeps the two tokens in the Secret Service and publishes them to later pages", async () => {
+    const profile = await makeProfile();
+    const session = await Session.start(profile);
+    try {
+      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('access_token', 'a.b.c')"), { value: null });
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r1')"), { value: null });
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r2')"), { value: null });
+      assert.equal(await secret(profile, "access_token"), "a.b.c");
+      assert.equal(await secret(profile, "refresh_token"), "r2", "the later write wins");
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.get('refresh_token')"), { value: "r2" });
+
+      await session.execute("location.reload();");
+      await waitFor("the reloaded page's tokens", async () => {
+        const tokens = await session.execute("return window.__HOURLOOM__?.config.tokens;");
+        return tokens?.access_token === "a.b.c" && tokens.refresh_token === "r2";
+      });
+
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.delete('access_token')"), { value: null });
+      assert.equal(await secret(profile, "access_token"), null);
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.get('access_token')"), { value: null });
+    } finally {
+      await session.close();
+    }
+  });
+
+  test("without a Secret Service the page loads with no tokens and writes fail with a text", async () => {
+    const profile = await makeProfile({ DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/bus" });
+    const session = await Session.start(profile);
+    try {
+      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+      assert.equal(await session.execute("return window.__HOURLOOM__.config.tokens;"), null);
+      const write = await call(session, "__HOURLOOM__.credentials.set('access_token', 'x')");
+      assert.equal(write.type, "string");
+      assert.match(write.rejected, /^Failed to store the credential: /);
+    } finally {
+      await session.close();
+    }
+  });
+});
+
 describe("the tray's items", () => {
   test("Hide and Show keep the page and its state; Quit ends the program", async () => {
     const profile = await makeProfile();
