@@ -14,6 +14,7 @@
 
 #include "commands.hpp"
 #include "context.hpp"
+#include "embedded.hpp"
 #include "embedded_backend.hpp"
 #include "platform/application.hpp"
 #include "platform/bridge.hpp"
@@ -109,11 +110,19 @@ class Program {
     if (settings.backend_origin) {
       backend_origin_ = settings.backend_origin;
     } else {
-      pool_.post([this, dir = settings.data_dir, port = settings.backend_port] {
+      pool_.post([this, dir = settings.data_dir, port = settings.backend_port,
+                  ui_root = settings.cache_dir / "ui"] {
         std::shared_ptr<EmbeddedBackend> backend;
         std::string error;
+        std::filesystem::path ui_dir;
         try {
-          backend = std::make_shared<EmbeddedBackend>(dir, port);
+          if (context_.assets) ui_dir = unpack_ui(*context_.assets, embedded_assets(), ui_root);
+        } catch (const std::exception& e) {
+          // Only the links in the backend's mails need these files; the window does not.
+          std::fprintf(stderr, "hourloom: cannot unpack the pages for the backend: %s\n", e.what());
+        }
+        try {
+          backend = std::make_shared<EmbeddedBackend>(dir, port, ui_dir);
         } catch (const std::exception& e) {
           error = e.what();
         }

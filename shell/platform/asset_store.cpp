@@ -3,6 +3,7 @@
 #include <brotli/decode.h>
 
 #include <array>
+#include <fstream>
 #include <utility>
 
 #include "asset_format.hpp"
@@ -178,6 +179,18 @@ AssetResponse AssetStore::serve(std::string_view request_path) const {
   std::optional<std::string> body = read(*name);
   if (!body) return {500, "text/html; charset=utf-8", std::string(kErrorPage)};
   return {200, std::string(content_type_for(*name)), std::move(*body)};
+}
+
+void AssetStore::extract_to(const std::filesystem::path& dir) const {
+  for (const auto& [name, entry] : entries_) {
+    std::optional<std::string> content = read(name);
+    if (!content) throw std::runtime_error("the embedded file " + name + " is damaged");
+    std::filesystem::path file = dir / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(content->data(), static_cast<std::streamsize>(content->size()));
+    if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
+  }
 }
 
 }  // namespace hourloom::shell::platform

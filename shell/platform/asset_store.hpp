@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -43,6 +44,10 @@ class AssetStore {
 
   // The answer for a request path; a damaged entry answers a small error page (status 500).
   AssetResponse serve(std::string_view request_path) const;
+
+  // Writes every file below `dir` (created). Throws std::runtime_error for a damaged entry
+  // or a file that cannot be written.
+  void extract_to(const std::filesystem::path& dir) const;
 
   std::size_t size() const { return entries_.size(); }
   bool contains(std::string_view name) const { return entries_.contains(std::string(name)); }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -103,6 +106,19 @@ TEST(AssetStoreTest, PackedFilesComeBackByteForByte) {
   EXPECT_EQ(answer.status, 200);
   EXPECT_EQ(answer.content_type, "image/png");
   EXPECT_EQ(answer.body, binary);
+}
+
+TEST(AssetStoreTest, ExtractsEveryFileBelowAFolder) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "hourloom-extract-test";
+  std::filesystem::remove_all(dir);
+  AssetStore(site_blob()).extract_to(dir);
+  std::ifstream areas(dir / "settings/areas.html");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(areas), {}), "<html>areas</html>");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 7u);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(AssetStoreTest, PackerRefusesNamesThatCouldNotBeLookedUpSafely) {

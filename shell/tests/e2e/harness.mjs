@@ -67,8 +67,9 @@ export async function secret(profile, name) {
   try {
     const { stdout } = await run("secret-tool", ["lookup", "name", name, "profile", profile.dir]);
     return stdout;
-  } catch {
-    return null;
+  } catch (error) {
+    if (error.stderr) throw new Error(`secret-tool: ${error.stderr}`);
+    return null;  // no such item
   }
 }
 

@@ -69,6 +69,9 @@ describe("a fresh profile", () => {
       headers: { Origin: "hourloom://app" },
     });
     assert.equal(health.status, 401, "the embedded backend answers on the published origin");
+    const page = await fetch(`${profile.origin}/settings/areas/`);
+    assert.equal(page.status, 200, "the backend serves the pages its mails link to");
+    assert.match(await page.text(), /<div id="root">/);
   });
 
   test("shows /signin", { skip: NO_SCREENS }, async () => {
@@ -161,7 +164,10 @@ describe("the credential store", () => {
     const profile = await makeProfile();
     const session = await Session.start(profile);
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+      // A document of our origin that runs no UI: a signed-out UI clears the tokens at start.
+      const sheet = await waitFor("the style sheet", () =>
+        session.execute("return document.querySelector('link[rel=stylesheet]')?.href;"));
+      await session.navigate(sheet);
       assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('access_token', 'a.b.c')"), { value: null });
       assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r1')"), { value: null });
       assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r2')"), { value: null });
