@@ -4,25 +4,38 @@
 // a move to GTK 4 / WebKitGTK 6.0 (or another toolkit) changes this file first.
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <webkit2/webkit2.h>
 
 #include <optional>
 
 namespace hourloom::shell::platform::compat {
 
-// GTK 3 has no per-window theme: the dark variant is an application-wide setting. `dark`
-// empty restores what the system chose before we first changed it.
-inline void set_prefer_dark(std::optional<bool> dark) {
-  GtkSettings* settings = gtk_settings_get_default();
-  if (!settings) return;
-  static std::optional<gboolean> system_choice;
-  if (!system_choice) {
-    gboolean current = FALSE;
-    g_object_get(settings, "gtk-application-prefer-dark-theme", &current, nullptr);
-    system_choice = current;
+// GTK 3 has only an application-wide dark setting, and WebKitGTK derives the page's
+// prefers-color-scheme from it, so a page that follows the system would then follow itself.
+// The title bar's variant is a per-window X11 property instead (read by the window manager);
+// GTK 3 on Wayland has no per-window variant, so nothing changes there. `dark` empty returns
+// to what the application-wide setting says.
+inline void set_theme_variant(GtkWindow* window, std::optional<bool> dark) {
+#ifdef GDK_WINDOWING_X11
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!native || !GDK_IS_X11_WINDOW(native)) return;
+  const char* variant = nullptr;
+  if (dark) {
+    variant = *dark ? "dark" : "light";
+  } else {
+    gboolean prefer_dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &prefer_dark,
+                 nullptr);
+    variant = prefer_dark ? "dark" : nullptr;
   }
-  g_object_set(settings, "gtk-application-prefer-dark-theme",
-               dark ? gboolean(*dark) : *system_choice, nullptr);
+  gdk_x11_window_set_theme_variant(native, const_cast<char*>(variant));  // not written to
+#else
+  (void)window;
+  (void)dark;
+#endif
 }
 
 // In WebKitGTK 4.1 the website data directories belong to the web context (6.0 moved them to a

@@ -29,12 +29,14 @@ Window::Window(GtkApplication* app, const WindowConfig& config, WebKitWebView* v
 
   destroy_ = SignalConnection(window_, "destroy", G_CALLBACK(&Window::on_destroy), this);
   view_close_ = SignalConnection(view_.get(), "close", G_CALLBACK(&Window::on_view_close), this);
+  realize_ = SignalConnection(window_, "realize", G_CALLBACK(&Window::on_realize), this);
   if (config.visible) show();
 }
 
 Window::~Window() {
   destroy_.disconnect();
   view_close_.disconnect();
+  realize_.disconnect();
   if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
 }
 
@@ -59,10 +61,15 @@ void Window::set_fullscreen(bool on) {
 }
 
 void Window::set_theme(std::optional<Theme> theme) {
-  if (theme)
-    compat::set_prefer_dark(*theme == Theme::kDark);
-  else
-    compat::set_prefer_dark(std::nullopt);
+  theme_ = theme;
+  if (window_) on_realize(GTK_WIDGET(window_), this);
+}
+
+void Window::on_realize(GtkWidget*, gpointer data) {
+  auto* self = static_cast<Window*>(data);
+  std::optional<bool> dark;
+  if (self->theme_) dark = *self->theme_ == Theme::kDark;
+  compat::set_theme_variant(self->window_, dark);
 }
 
 void Window::set_icon(GdkPixbuf* icon) {

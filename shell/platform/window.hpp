@@ -40,12 +40,15 @@ class Window {
  private:
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
+  static void on_realize(GtkWidget*, gpointer self);
 
   std::string label_;
   GtkWindow* window_ = nullptr;  // owned by GTK's list of top-levels until destroyed
   Ref<WebKitWebView> view_;
   SignalConnection destroy_;
   SignalConnection view_close_;
+  SignalConnection realize_;
+  std::optional<Theme> theme_;  // applied again whenever the native window is made
   std::function<void()> destroyed_;
 };
 

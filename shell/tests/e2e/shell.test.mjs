@@ -1,11 +1,12 @@
 // End-to-end tests of the desktop program under Xvfb (run by scripts/test-shell).
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
 import {
   BINARY,
   Session,
@@ -37,6 +38,24 @@ before(async () => {
   outsideOrigin = `http://127.0.0.1:${outside.address().port}`;
 });
 after(() => outside.close());
+
+// The theme variant the window manager reads from the main window ("Hourloom").
+const themeVariant = async () => {
+  const { stdout } = await promisify(execFile)("xprop", ["-name", "Hourloom", "_GTK_THEME_VARIANT"]);
+  return stdout.match(/= "?([^"\n]*)"?/)?.[1] ?? "";
+};
+
+// Goes on in a document of our origin that runs no UI (the style sheet, shown as text), once
+// the UI has made its own start-up calls (tokens cleared when signed out, window theme).
+async function leaveTheUI(session) {
+  const sheet = await waitFor("the style sheet", () =>
+    session.execute(
+      "return document.readyState === 'complete' && document.querySelector('link[rel=stylesheet]')?.href;",
+    ),
+  );
+  await sleep(1500);
+  await session.navigate(sheet);
+}
 
 const call = (session, expression) =>
   session.executeAsync(`
@@ -107,11 +126,17 @@ describe("a fresh profile", () => {
   });
 
   test("set-theme and set-full-screen reach the window", async () => {
-    const dark = "matchMedia('(prefers-color-scheme: dark)').matches";
-    assert.deepEqual(await call(session, "__HOURLOOM__.window.setTheme('dark')"), { value: null });
-    await waitFor("the dark theme", () => session.execute(`return ${dark};`));
+    await leaveTheUI(session);  // the UI sets the theme itself as it starts
+    // null: back to the application's own setting, which here names no variant.
+    for (const [theme, variant] of [["dark", "dark"], ["light", "light"], [null, ""]]) {
+      assert.deepEqual(await call(session, `__HOURLOOM__.window.setTheme(${JSON.stringify(theme)})`), { value: null });
+      await waitFor(`the ${theme} title bar`, async () => (await themeVariant()) === variant);
+    }
+    // Only the window's own appearance changes: the page keeps following the system.
+    await call(session, "__HOURLOOM__.window.setTheme('dark')");
+    await sleep(200);
+    assert.equal(await session.execute("return matchMedia('(prefers-color-scheme: dark)').matches;"), false);
     await call(session, "__HOURLOOM__.window.setTheme(null)");
-    await waitFor("the system theme", async () => !(await session.execute(`return ${dark};`)));
 
     const size = "return [innerWidth, innerHeight, screen.width, screen.height];";
     const [width, height] = await session.execute(size);
@@ -164,10 +189,8 @@ describe("the credential store", () => {
     const profile = await makeProfile();
     const session = await Session.start(profile);
     try {
-      // A document of our origin that runs no UI: a signed-out UI clears the tokens at start.
-      const sheet = await waitFor("the style sheet", () =>
-        session.execute("return document.querySelector('link[rel=stylesheet]')?.href;"));
-      await session.navigate(sheet);
+      // A signed-out UI clears the tokens as it starts: let it, then go on without it.
+      await leaveTheUI(session);
       assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('access_token', 'a.b.c')"), { value: null });
       assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r1')"), { value: null });
       assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r2')"), { value: null });
