@@ -14,6 +14,7 @@ namespace hourloom::shell {
 
 inline constexpr std::string_view kProductName = "Hourloom";
 inline constexpr std::string_view kVersion = "1.25.0";
+inline constexpr int kVersionMajor = 1, kVersionMinor = 25, kVersionMicro = 0;  // of kVersion
 inline constexpr std::string_view kAppId = "app.hourloom.Hourloom";
 inline constexpr std::string_view kScheme = "hourloom";
 inline constexpr std::string_view kSchemeHost = "app";

@@ -138,7 +138,7 @@ class Program {
     web_ = std::make_unique<platform::WebContext>(platform::WebContextOptions{
         std::string(kScheme), std::string(kSchemeHost), context_.assets.get(),
         settings.data_dir / "webkit", settings.cache_dir / "webkit", context_.launch.automation,
-        std::string(kProductName), 1, 25, 0});
+        std::string(kProductName), kVersionMajor, kVersionMinor, kVersionMicro});
     web_->set_automation_view_provider(
         [this]() -> WebKitWebView* { return main_window_ ? main_window_->view() : nullptr; });
 
