@@ -30,6 +30,7 @@ std::vector<const char*> allow_list(const std::vector<std::string>& origins,
   return list;
 }
 
+// A script for the top frame of pages of `origins` only, run before the page's own scripts.
 WebKitUserScript* top_frame_script(const std::string& source, const char* world,
                                    const std::vector<std::string>& origins) {
   std::vector<std::string> storage;
@@ -60,10 +61,10 @@ Bridge::Bridge(Window& window, const CommandTable& commands, TaskPool& pool,
   message_ = SignalConnection(content_.get(),
                               ("script-message-with-reply-received::" + options_.handler).c_str(),
                               G_CALLBACK(&Bridge::on_message), this);
-  WebKitUserScript* relay = top_frame_script(relay_world_script(options_.channel, options_.handler),
-                                             options_.world.c_str(), options_.allowed_origins);
-  webkit_user_content_manager_add_script(content_.get(), relay);
-  webkit_user_script_unref(relay);
+  std::unique_ptr<WebKitUserScript, ScriptUnref> relay(
+      top_frame_script(relay_world_script(options_.channel, options_.handler),
+                       options_.world.c_str(), options_.allowed_origins));
+  webkit_user_content_manager_add_script(content_.get(), relay.get());
 }
 
 Bridge::~Bridge() {
@@ -71,17 +72,14 @@ Bridge::~Bridge() {
   compat::unregister_message_handler(content_.get(), options_.handler.c_str(),
                                      options_.world.c_str());
   webkit_user_content_manager_remove_all_scripts(content_.get());
-  if (page_script_) webkit_user_script_unref(page_script_);
 }
 
 void Bridge::publish(const boost::json::object& config) {
-  if (page_script_) {
-    webkit_user_content_manager_remove_script(content_.get(), page_script_);
-    webkit_user_script_unref(page_script_);
-  }
-  page_script_ = top_frame_script(page_world_script(options_.object_name, options_.channel, config),
-                                  nullptr, options_.allowed_origins);
-  webkit_user_content_manager_add_script(content_.get(), page_script_);
+  if (page_script_) webkit_user_content_manager_remove_script(content_.get(), page_script_.get());
+  page_script_.reset(
+      top_frame_script(page_world_script(options_.object_name, options_.channel, config), nullptr,
+                       options_.allowed_origins));
+  webkit_user_content_manager_add_script(content_.get(), page_script_.get());
 }
 
 void Bridge::emit(std::string_view event, const boost::json::value& payload) {

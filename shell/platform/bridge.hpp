@@ -68,7 +68,10 @@ class Bridge {
   CredentialService& credentials_;
   BridgeOptions options_;
   Ref<WebKitUserContentManager> content_;
-  WebKitUserScript* page_script_ = nullptr;
+  struct ScriptUnref {
+    void operator()(WebKitUserScript* script) const { webkit_user_script_unref(script); }
+  };
+  std::unique_ptr<WebKitUserScript, ScriptUnref> page_script_;
   SignalConnection message_;
   CredentialChanged credential_changed_;
   // Answers of the credential store arrive later; they find the bridge through this.
