@@ -22,15 +22,8 @@ struct ReplyUnref {
 
 std::vector<const char*> allow_list(const std::vector<std::string>& origins,
                                     std::vector<std::string>& storage) {
-  // WebKit's match patterns take no port: "http://localhost:3002" becomes "http://localhost/*".
-  // Messages are still checked against the whole origin, port included, before they run.
   storage.clear();
-  for (const std::string& origin : origins) {
-    std::size_t host = origin.find("://") + 3;
-    std::size_t port = origin.rfind(':');
-    bool has_port = port > host && origin.find(']', port) == std::string::npos;
-    storage.push_back((has_port ? origin.substr(0, port) : origin) + "/*");
-  }
+  for (const std::string& origin : origins) storage.push_back(script_pattern(origin));
   std::vector<const char*> list;
   for (const std::string& pattern : storage) list.push_back(pattern.c_str());
   list.push_back(nullptr);

@@ -113,6 +113,15 @@ bool origin_allowed(std::string_view uri, const std::vector<std::string>& origin
   return !origin.empty() && std::find(origins.begin(), origins.end(), origin) != origins.end();
 }
 
+std::string script_pattern(std::string_view origin) {
+  std::size_t host = origin.find("://");
+  host = host == std::string_view::npos ? 0 : host + 3;
+  std::size_t colon = origin.rfind(':');
+  bool has_port = colon != std::string_view::npos && colon > host &&
+                  origin.find(']', colon) == std::string_view::npos;
+  return std::string(has_port ? origin.substr(0, colon) : origin) + "/*";
+}
+
 std::string js_string(std::string_view text) {
   return boost::json::serialize(boost::json::string(text));
 }

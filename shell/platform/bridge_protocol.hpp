@@ -50,6 +50,11 @@ std::string uri_origin(std::string_view uri);
 
 bool origin_allowed(std::string_view uri, const std::vector<std::string>& origins);
 
+// The user-script match pattern for pages of `origin`. WebKit's patterns take no port, so
+// "http://localhost:3002" becomes "http://localhost/*"; messages are still checked against the
+// whole origin, port included, before anything runs.
+std::string script_pattern(std::string_view origin);
+
 // A JavaScript string literal for `text` (JSON's escaping, which JavaScript reads as well).
 std::string js_string(std::string_view text);
 

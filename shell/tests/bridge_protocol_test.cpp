@@ -128,6 +128,14 @@ TEST(BridgeOriginTest, OriginsAreComparedWhole) {
   EXPECT_FALSE(origin_allowed("about:blank", allowed));
 }
 
+TEST(BridgeScriptTest, MatchPatternsNameTheHostWithoutPort) {
+  EXPECT_EQ(script_pattern("hourloom://app"), "hourloom://app/*");
+  EXPECT_EQ(script_pattern("http://localhost:3002"), "http://localhost/*");
+  EXPECT_EQ(script_pattern("http://127.0.0.1:3002"), "http://127.0.0.1/*");
+  EXPECT_EQ(script_pattern("http://[::1]:3002"), "http://[::1]/*");
+  EXPECT_EQ(script_pattern("http://[::1]"), "http://[::1]/*");
+}
+
 TEST(BridgeScriptTest, ConfigAndNamesAreEmbeddedAsLiterals) {
   boost::json::object config{{"backendOrigin", "http://127.0.0.1:1"},
                              {"tokens", {{"access_token", "a\"b</script>\u2028"}}}};
