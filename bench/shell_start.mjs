@@ -58,7 +58,11 @@ async function start(binary, measurePss) {
       const found = text.match(/first paint ([\d.]+) route ([\d.]+) (\S+)/);
       if (found) {
         clearTimeout(timer);
-        resolve({ paint: Number(found[1]) - started, route: Number(found[2]) - started, path: found[3] });
+        resolve({
+          paint: Number(found[1]) - started,
+          route: Number(found[2]) - started,
+          path: found[3],
+        });
       }
     });
   });
@@ -80,7 +84,7 @@ const median = (values) => {
 
 const programs = { floor, shell };
 const results = { floor: [], shell: [] };
-for (const name of Object.keys(programs)) await start(programs[name], false);  // first-run set-up
+for (const name of Object.keys(programs)) await start(programs[name], false); // first-run set-up
 for (let i = 0; i < runs; ++i) {
   for (const name of Object.keys(programs)) results[name].push(await start(programs[name], false));
 }
@@ -92,8 +96,10 @@ const row = (label, floorValue, shellValue, unit) =>
     `${label.padEnd(36)} floor ${floorValue.toFixed(1).padStart(7)} ${unit}   ` +
       `shell ${shellValue.toFixed(1).padStart(7)} ${unit}   ratio ${(shellValue / floorValue).toFixed(2)}`,
   );
-console.log(`cold starts: ${runs} per program, medians; paths shown: ` +
-  `floor ${results.floor[0].path}, shell ${results.shell[0].path}`);
+console.log(
+  `cold starts: ${runs} per program, medians; paths shown: ` +
+    `floor ${results.floor[0].path}, shell ${results.shell[0].path}`,
+);
 const paint = (name) => median(results[name].map((r) => r.paint));
 const route = (name) => median(results[name].map((r) => r.route));
 row("start to first contentful paint", paint("floor"), paint("shell"), "ms");

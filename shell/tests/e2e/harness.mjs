@@ -69,7 +69,7 @@ export async function secret(profile, name) {
     return stdout;
   } catch (error) {
     if (error.stderr) throw new Error(`secret-tool: ${error.stderr}`);
-    return null;  // no such item
+    return null; // no such item
   }
 }
 
@@ -96,10 +96,24 @@ export async function activateAction(pid, action) {
   const { stdout } = await bus(...dbus, "--method", "org.freedesktop.DBus.ListNames");
   for (const name of stdout.match(/':[0-9.]+'/g).map((quoted) => quoted.slice(1, -1))) {
     try {
-      const owner = await bus(...dbus, "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID", name);
+      const owner = await bus(
+        ...dbus,
+        "--method",
+        "org.freedesktop.DBus.GetConnectionUnixProcessID",
+        name,
+      );
       if (!owner.stdout.includes(`(uint32 ${pid},)`)) continue;
-      await bus("--dest", name, "--object-path", "/app/hourloom/Hourloom",
-        "--method", "org.gtk.Actions.Activate", action, "[]", "{}");
+      await bus(
+        "--dest",
+        name,
+        "--object-path",
+        "/app/hourloom/Hourloom",
+        "--method",
+        "org.gtk.Actions.Activate",
+        action,
+        "[]",
+        "{}",
+      );
       return;
     } catch {
       // not the application's own connection

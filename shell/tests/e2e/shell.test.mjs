@@ -41,7 +41,11 @@ after(() => outside.close());
 
 // The theme variant the window manager reads from the main window ("Hourloom").
 const themeVariant = async () => {
-  const { stdout } = await promisify(execFile)("xprop", ["-name", "Hourloom", "_GTK_THEME_VARIANT"]);
+  const { stdout } = await promisify(execFile)("xprop", [
+    "-name",
+    "Hourloom",
+    "_GTK_THEME_VARIANT",
+  ]);
   return stdout.match(/= "?([^"\n]*)"?/)?.[1] ?? "";
 };
 
@@ -101,14 +105,24 @@ describe("a fresh profile", () => {
     const cases = [
       ["__HOURLOOM__.invoke('no_such_command')", "Unknown command: no_such_command"],
       ["__HOURLOOM__.invoke('open_url', {})", 'Command open_url is missing the argument "url"'],
-      ["__HOURLOOM__.invoke('open_url', { url: 5 })", 'Command open_url: the argument "url" must be a string'],
+      [
+        "__HOURLOOM__.invoke('open_url', { url: 5 })",
+        'Command open_url: the argument "url" must be a string',
+      ],
       ["__HOURLOOM__.credentials.get('user_data')", "Unknown credential: user_data"],
       ["__HOURLOOM__.window.setTheme('purple')", 'setTheme expects "light", "dark" or null'],
     ];
     for (const [expression, text] of cases) {
-      assert.deepEqual(await call(session, expression), { rejected: text, type: "string" }, expression);
+      assert.deepEqual(
+        await call(session, expression),
+        { rejected: text, type: "string" },
+        expression,
+      );
     }
-    const cyclic = await call(session, "(() => { const a = {}; a.a = a; return __HOURLOOM__.invoke('open_url', a); })()");
+    const cyclic = await call(
+      session,
+      "(() => { const a = {}; a.a = a; return __HOURLOOM__.invoke('open_url', a); })()",
+    );
     assert.equal(cyclic.type, "string");
   });
 
@@ -126,16 +140,26 @@ describe("a fresh profile", () => {
   });
 
   test("set-theme and set-full-screen reach the window", async () => {
-    await leaveTheUI(session);  // the UI sets the theme itself as it starts
+    await leaveTheUI(session); // the UI sets the theme itself as it starts
     // null: back to the application's own setting, which here names no variant.
-    for (const [theme, variant] of [["dark", "dark"], ["light", "light"], [null, ""]]) {
-      assert.deepEqual(await call(session, `__HOURLOOM__.window.setTheme(${JSON.stringify(theme)})`), { value: null });
+    for (const [theme, variant] of [
+      ["dark", "dark"],
+      ["light", "light"],
+      [null, ""],
+    ]) {
+      assert.deepEqual(
+        await call(session, `__HOURLOOM__.window.setTheme(${JSON.stringify(theme)})`),
+        { value: null },
+      );
       await waitFor(`the ${theme} title bar`, async () => (await themeVariant()) === variant);
     }
     // Only the window's own appearance changes: the page keeps following the system.
     await call(session, "__HOURLOOM__.window.setTheme('dark')");
     await sleep(200);
-    assert.equal(await session.execute("return matchMedia('(prefers-color-scheme: dark)').matches;"), false);
+    assert.equal(
+      await session.execute("return matchMedia('(prefers-color-scheme: dark)').matches;"),
+      false,
+    );
     await call(session, "__HOURLOOM__.window.setTheme(null)");
 
     const size = "return [innerWidth, innerHeight, screen.width, screen.height];";
@@ -158,12 +182,15 @@ describe("a fresh profile", () => {
   });
 
   test("gives the bridge neither to frames nor to pages of other origins", async () => {
-    await session.execute(`
+    await session.execute(
+      `
       for (const src of ["/index.html", arguments[0] + "/framed"]) {
         const frame = document.createElement("iframe");
         frame.src = src;
         document.body.appendChild(frame);
-      }`, [outsideOrigin]);
+      }`,
+      [outsideOrigin],
+    );
     await sleep(1000);
     for (const index of [0, 1]) {
       await session.switchToFrame(index);
@@ -177,7 +204,9 @@ describe("a fresh profile", () => {
   test("keeps the main view on its own origin and hands outside addresses to the browser", async () => {
     const before = await session.url();
     await session.execute("location.href = arguments[0];", [`${outsideOrigin}/leave`]);
-    await waitFor("the browser to be asked", async () => (await profile.browserLog()).includes("/leave"));
+    await waitFor("the browser to be asked", async () =>
+      (await profile.browserLog()).includes("/leave"),
+    );
     await sleep(300);
     assert.equal(await session.url(), before);
     assert.equal(await session.execute("return typeof window.__HOURLOOM__;"), "object");
@@ -191,12 +220,21 @@ describe("the credential store", () => {
     try {
       // A signed-out UI clears the tokens as it starts: let it, then go on without it.
       await leaveTheUI(session);
-      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('access_token', 'a.b.c')"), { value: null });
-      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r1')"), { value: null });
-      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r2')"), { value: null });
+      assert.deepEqual(
+        await call(session, "__HOURLOOM__.credentials.set('access_token', 'a.b.c')"),
+        { value: null },
+      );
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r1')"), {
+        value: null,
+      });
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.set('refresh_token', 'r2')"), {
+        value: null,
+      });
       assert.equal(await secret(profile, "access_token"), "a.b.c");
       assert.equal(await secret(profile, "refresh_token"), "r2", "the later write wins");
-      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.get('refresh_token')"), { value: "r2" });
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.get('refresh_token')"), {
+        value: "r2",
+      });
 
       await session.execute("location.reload();");
       await waitFor("the reloaded page's tokens", async () => {
@@ -204,9 +242,13 @@ describe("the credential store", () => {
         return tokens?.access_token === "a.b.c" && tokens.refresh_token === "r2";
       });
 
-      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.delete('access_token')"), { value: null });
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.delete('access_token')"), {
+        value: null,
+      });
       assert.equal(await secret(profile, "access_token"), null);
-      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.get('access_token')"), { value: null });
+      assert.deepEqual(await call(session, "__HOURLOOM__.credentials.get('access_token')"), {
+        value: null,
+      });
     } finally {
       await session.close();
     }
@@ -236,11 +278,14 @@ describe("the tray's items", () => {
       const pid = programPid(session);
       await session.execute("window.keptState = 42;");
       await activateAction(pid, "hide");
-      await waitFor("a hidden page", async () =>
-        (await session.execute("return document.visibilityState;")) === "hidden");
+      await waitFor(
+        "a hidden page",
+        async () => (await session.execute("return document.visibilityState;")) === "hidden",
+      );
       await activateAction(pid, "show");
       await waitFor("a shown page with the focus", () =>
-        session.execute("return document.visibilityState === 'visible' && document.hasFocus();"));
+        session.execute("return document.visibilityState === 'visible' && document.hasFocus();"),
+      );
       assert.equal(await session.execute("return window.keptState;"), 42, "the same page");
 
       await activateAction(pid, "quit");
@@ -269,18 +314,23 @@ describe("an account", { skip: NO_SCREENS }, () => {
       await session.type(field, "correct horse battery");
     }
     // The stand-in human check yields its token a moment after the form shows.
-    await waitFor("/onboarding", async () => {
-      if ((await session.path()) === "/onboarding") return true;
-      await session.click(await session.find('form button[type="submit"]'));
-      return false;
-    }, 20000);
+    await waitFor(
+      "/onboarding",
+      async () => {
+        if ((await session.path()) === "/onboarding") return true;
+        await session.click(await session.find('form button[type="submit"]'));
+        return false;
+      },
+      20000,
+    );
 
     const access = await waitFor("the access token", () => secret(profile, "access_token"));
     const refresh = await waitFor("the refresh token", () => secret(profile, "refresh_token"));
     assert.match(access, /^[\w-]+\.[\w-]+\.[\w-]+$/);
     assert.ok(refresh.length > 20);
     const stored = await session.execute(
-      "return [localStorage.getItem('access_token'), localStorage.getItem('refresh_token')];");
+      "return [localStorage.getItem('access_token'), localStorage.getItem('refresh_token')];",
+    );
     assert.deepEqual(stored, [null, null]);
   });
 
@@ -305,7 +355,11 @@ describe("an account", { skip: NO_SCREENS }, () => {
       body: JSON.stringify({ activity_id: activity.id }),
     });
     assert.ok(started.ok, `start answered ${started.status}: ${await started.text()}`);
-    await waitFor("the running dot", () => session.find('[aria-label="Tracking in progress"]'), 10000);
+    await waitFor(
+      "the running dot",
+      () => session.find('[aria-label="Tracking in progress"]'),
+      10000,
+    );
   });
 });
 
@@ -344,20 +398,28 @@ describe("start-up outside WebDriver", () => {
 
   test("a second launch hands over to the first instance and ends", async () => {
     const profile = await makeProfile();
-    const home = { ...profile.env, XDG_DATA_HOME: profile.dir, XDG_CACHE_HOME: join(profile.dir, "cache") };
+    const home = {
+      ...profile.env,
+      XDG_DATA_HOME: profile.dir,
+      XDG_CACHE_HOME: join(profile.dir, "cache"),
+    };
     delete home.HOURLOOM_AUTOMATION_DATA_DIR;
     const first = spawn(BINARY, [], { env: home, stdio: "ignore" });
     try {
-      await waitFor("the first instance's backend", () => existsSync(join(profile.dir, "hourloom", "secret.key")), 20000);
+      await waitFor(
+        "the first instance's backend",
+        () => existsSync(join(profile.dir, "hourloom", "secret.key")),
+        20000,
+      );
       const second = await launch(home);
       assert.equal(second.code, 0);
       assert.equal(first.exitCode, null, "the first instance keeps running");
     } finally {
       first.kill("SIGTERM");
       const code = await new Promise((resolve) =>
-        first.exitCode !== null ? resolve(first.exitCode) : first.once("exit", resolve));
+        first.exitCode !== null ? resolve(first.exitCode) : first.once("exit", resolve),
+      );
       assert.equal(code, 0, "SIGTERM ends the program cleanly");
     }
   });
 });
-
