@@ -1,0 +1,83 @@
+#include "embedded_backend.hpp"
+
+#include <cstdio>
+#include <hourloom/server/server.hpp>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/asset_format.hpp"
+#include "platform/asset_store.hpp"
+
+namespace hourloom::shell {
+namespace {
+
+std::unique_ptr<server::Server> start_server(const std::filesystem::path& data_dir,
+                                             std::uint16_t port,
+                                             const std::filesystem::path& ui_dir) {
+  server::Config config;
+  config.listen_host = "127.0.0.1";
+  config.listen_port = port;
+  config.data_dir = data_dir;
+  config.serve_ui = ui_dir;
+  // Two workers serve one user's window; the rest of the machine is the user's.
+  config.threads = 2;
+  auto server = std::make_unique<server::Server>(std::move(config));
+  server->start();
+  return server;
+}
+
+}  // namespace
+
+std::filesystem::path unpack_ui(const platform::AssetStore& assets, std::string_view blob,
+                                const std::filesystem::path& root) {
+  char version[17];
+  std::snprintf(version, sizeof version, "%016llx",
+                static_cast<unsigned long long>(platform::asset_format::fnv1a(blob)));
+  std::filesystem::path folder = root / version;
+  if (std::filesystem::is_directory(folder)) return folder;
+
+  std::filesystem::create_directories(root);
+  for (const auto& entry : std::filesystem::directory_iterator(root))
+    std::filesystem::remove_all(entry.path());
+  // Unpacked aside and renamed, so that an interrupted run never leaves half a folder.
+  std::filesystem::path partial = root / (std::string(version) + ".partial");
+  assets.extract_to(partial);
+  std::filesystem::rename(partial, folder);
+  return folder;
+}
+
+EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& data_dir, std::uint16_t port,
+                                 const std::filesystem::path& ui_dir) {
+  std::error_code error;
+  std::filesystem::create_directories(data_dir, error);
+  if (error)
+    throw std::runtime_error("cannot create the data directory " + data_dir.string() + ": " +
+                             error.message());
+  std::filesystem::permissions(data_dir, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace, error);
+  try {
+    server_ = start_server(data_dir, port, ui_dir);
+  } catch (const std::exception& first) {
+    if (port == 0) throw;
+    try {
+      server_ = start_server(data_dir, 0, ui_dir);
+    } catch (const std::exception&) {
+      throw std::runtime_error(std::string("the embedded backend could not start: ") +
+                               first.what());
+    }
+  }
+}
+
+EmbeddedBackend::~EmbeddedBackend() {
+  stop();
+}
+
+std::string EmbeddedBackend::origin() const {
+  return server_->origin();
+}
+
+void EmbeddedBackend::stop() {
+  if (server_) server_->stop();
+}
+
+}  // namespace hourloom::shell

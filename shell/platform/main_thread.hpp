@@ -1,0 +1,15 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+
+namespace hourloom::shell::platform {
+
+// Runs `task` on the GTK main thread, from any thread. Tasks posted after the main loop has
+// ended never run.
+void post_to_main(std::function<void()> task);
+
+// Runs `task` on the main thread once `delay` has passed.
+void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task);
+
+}  // namespace hourloom::shell::platform

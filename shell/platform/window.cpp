@@ -1,0 +1,90 @@
+#include "window.hpp"
+
+#include "compat.hpp"
+
+namespace hourloom::shell::platform {
+
+Window::Window(GtkApplication* app, const WindowConfig& config, WebKitWebView* view)
+    : label_(config.label),
+      window_(GTK_WINDOW(gtk_application_window_new(app))),
+      view_(Ref<WebKitWebView>::share(WEBKIT_WEB_VIEW(g_object_ref_sink(view)))) {
+  g_object_unref(view);  // drop the sunk floating reference; share() holds ours
+  gtk_window_set_title(window_, config.title.c_str());
+  gtk_window_set_default_size(window_, config.width, config.height);
+  if (config.min_width > 0 || config.min_height > 0) {
+    GdkGeometry geometry{};
+    geometry.min_width = config.min_width;
+    geometry.min_height = config.min_height;
+    gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  gtk_window_set_position(window_, config.center ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+  gtk_window_set_resizable(window_, config.resizable);
+  gtk_window_set_decorated(window_, config.decorated);
+  gtk_window_set_keep_above(window_, config.always_on_top);
+  gtk_window_set_focus_on_map(window_, config.focused);
+  if (config.maximized) gtk_window_maximize(window_);
+  if (config.fullscreen) gtk_window_fullscreen(window_);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_.get()));
+  gtk_widget_show(GTK_WIDGET(view_.get()));
+
+  destroy_ = SignalConnection(window_, "destroy", G_CALLBACK(&Window::on_destroy), this);
+  view_close_ = SignalConnection(view_.get(), "close", G_CALLBACK(&Window::on_view_close), this);
+  realize_ = SignalConnection(window_, "realize", G_CALLBACK(&Window::on_realize), this);
+  if (config.visible) show();
+}
+
+Window::~Window() {
+  destroy_.disconnect();
+  view_close_.disconnect();
+  realize_.disconnect();
+  if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void Window::show() {
+  if (window_) gtk_widget_show(GTK_WIDGET(window_));
+}
+
+void Window::hide() {
+  if (window_) gtk_widget_hide(GTK_WIDGET(window_));
+}
+
+void Window::focus() {
+  if (window_) gtk_window_present(window_);
+}
+
+void Window::set_fullscreen(bool on) {
+  if (!window_) return;
+  if (on)
+    gtk_window_fullscreen(window_);
+  else
+    gtk_window_unfullscreen(window_);
+}
+
+void Window::set_theme(std::optional<Theme> theme) {
+  theme_ = theme;
+  if (window_) on_realize(GTK_WIDGET(window_), this);
+}
+
+void Window::on_realize(GtkWidget*, gpointer data) {
+  auto* self = static_cast<Window*>(data);
+  std::optional<bool> dark;
+  if (self->theme_) dark = *self->theme_ == Theme::kDark;
+  compat::set_theme_variant(self->window_, dark);
+}
+
+void Window::set_icon(GdkPixbuf* icon) {
+  if (window_) gtk_window_set_icon(window_, icon);
+}
+
+void Window::on_destroy(GtkWidget*, gpointer data) {
+  auto* self = static_cast<Window*>(data);
+  self->window_ = nullptr;
+  if (auto callback = std::move(self->destroyed_)) callback();  // may delete `self`
+}
+
+void Window::on_view_close(WebKitWebView*, gpointer data) {
+  auto* self = static_cast<Window*>(data);
+  if (self->window_) gtk_widget_destroy(GTK_WIDGET(self->window_));
+}
+
+}  // namespace hourloom::shell::platform

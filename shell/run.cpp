@@ -1,0 +1,308 @@
+#include "run.hpp"
+
+#include <glib-unix.h>
+
+#include <array>
+#include <boost/json/object.hpp>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+
+#include "commands.hpp"
+#include "context.hpp"
+#include "embedded.hpp"
+#include "embedded_backend.hpp"
+#include "platform/application.hpp"
+#include "platform/bridge.hpp"
+#include "platform/credential_store.hpp"
+#include "platform/main_thread.hpp"
+#include "platform/navigation_guard.hpp"
+#include "platform/opener.hpp"
+#include "platform/paint_probe.hpp"
+#include "platform/task_pool.hpp"
+#include "platform/tray.hpp"
+#include "platform/web_context.hpp"
+#include "platform/window.hpp"
+
+namespace hourloom::shell {
+namespace {
+
+namespace json = boost::json;
+using namespace std::chrono_literals;
+
+const std::vector<std::string> kCredentialNames{"access_token", "refresh_token"};
+constexpr auto kTokenReadTimeout = 3s;
+constexpr std::array<const char*, 3> kTrayActions{"show", "hide", "quit"};
+constexpr auto kCredentialFlushTimeout = 5s;
+
+using Tokens = std::optional<std::map<std::string, std::optional<std::string>>>;
+
+json::value tokens_json(const Tokens& tokens) {
+  if (!tokens) return nullptr;
+  json::object out;
+  for (const std::string& name : kCredentialNames) {
+    auto found = tokens->find(name);
+    if (found != tokens->end() && found->second)
+      out[name] = *found->second;
+    else
+      out[name] = nullptr;
+  }
+  return out;
+}
+
+// Writes the icon where the tray can find it by name; unchanged files are left alone.
+std::filesystem::path write_icon(const std::filesystem::path& dir, std::string_view png) {
+  std::filesystem::create_directories(dir);
+  std::filesystem::path file = dir / "hourloom-tray.png";
+  std::ifstream existing(file, std::ios::binary);
+  std::string current(std::istreambuf_iterator<char>(existing), {});
+  if (current != png) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out.flush()) throw std::runtime_error("cannot write the tray icon to " + file.string());
+  }
+  return file;
+}
+
+platform::Ref<GdkPixbuf> decode_icon(std::string_view png) {
+  platform::Ref<GInputStream> stream = platform::Ref<GInputStream>::adopt(
+      g_memory_input_stream_new_from_data(png.data(), static_cast<gssize>(png.size()), nullptr));
+  platform::ErrorSlot error;
+  auto icon = platform::Ref<GdkPixbuf>::adopt(
+      gdk_pixbuf_new_from_stream(stream.get(), nullptr, error.out()));
+  if (!icon)
+    throw std::runtime_error(std::string("the application icon is damaged: ") + error.message());
+  return icon;
+}
+
+class Program {
+ public:
+  Program(platform::Application& app, Context& context, const platform::CommandTable& commands)
+      : app_(app), context_(context), commands_(commands) {
+    app_.on_startup([this] { startup(); });
+    app_.on_activate([this] { activate(); });
+    app_.on_shutdown([this] { shutdown(); });
+    // The tray's items are application actions, so the session bus reaches them too.
+    for (const char* id : kTrayActions) app_.add_action(id, [this, id] { on_tray(id); });
+  }
+
+  ~Program() {
+    for (guint source : signal_sources_) g_source_remove(source);
+  }
+
+ private:
+  void startup() {
+    const Settings& settings = context_.settings;
+    credentials_ =
+        std::make_unique<platform::CredentialService>(platform::make_secret_service_store(
+            "app.hourloom.Credential", {{"profile", settings.credential_profile}},
+            std::string(kProductName)));
+    credentials_->read_all(kCredentialNames, kTokenReadTimeout, [this](Tokens tokens) {
+      tokens_ = std::move(tokens);
+      tokens_read_ = true;
+      maybe_ready();
+    });
+
+    if (settings.backend_origin) {
+      backend_origin_ = settings.backend_origin;
+    } else {
+      pool_.post([this, dir = settings.data_dir, port = settings.backend_port,
+                  ui_root = settings.cache_dir / "ui"] {
+        std::shared_ptr<EmbeddedBackend> backend;
+        std::string error;
+        std::filesystem::path ui_dir;
+        try {
+          if (context_.assets) ui_dir = unpack_ui(*context_.assets, embedded_assets(), ui_root);
+        } catch (const std::exception& e) {
+          // Only the links in the backend's mails need these files; the window does not.
+          std::fprintf(stderr, "hourloom: cannot unpack the pages for the backend: %s\n", e.what());
+        }
+        try {
+          backend = std::make_shared<EmbeddedBackend>(dir, port, ui_dir);
+        } catch (const std::exception& e) {
+          error = e.what();
+        }
+        platform::post_to_main([this, backend, error] {
+          if (!backend) return fail(error);
+          backend_origin_ = backend->origin();
+          backend_ = backend;
+          maybe_ready();
+        });
+      });
+    }
+
+    web_ = std::make_unique<platform::WebContext>(platform::WebContextOptions{
+        std::string(kScheme), std::string(kSchemeHost), context_.assets.get(),
+        settings.data_dir / "webkit", settings.cache_dir / "webkit", context_.launch.automation,
+        std::string(kProductName), kVersionMajor, kVersionMinor, kVersionMicro});
+    web_->set_automation_view_provider(
+        [this]() -> WebKitWebView* { return main_window_ ? main_window_->view() : nullptr; });
+
+    for (int signal : {SIGTERM, SIGINT}) {
+      signal_sources_.push_back(g_unix_signal_add(
+          signal,
+          [](gpointer self) -> gboolean {
+            static_cast<Program*>(self)->app_.quit(0);
+            return G_SOURCE_CONTINUE;
+          },
+          this));
+    }
+  }
+
+  void activate() {
+    if (main_window_) {
+      main_window_->show();
+      main_window_->focus();
+      return;
+    }
+    if (started_) return;  // the main window was closed; the application is ending
+    started_ = true;
+    create_main_window();
+    try {
+      set_up();
+    } catch (const std::exception& e) {
+      fail(std::string("set-up failed: ") + e.what());
+    }
+  }
+
+  void create_main_window() {
+    main_window_ =
+        std::make_unique<platform::Window>(app_.native(), context_.main_window, web_->new_view());
+    main_window_->on_destroyed([this] { close_main_window(); });
+
+    guard_ = std::make_unique<platform::NavigationGuard>(
+        main_window_->view(), context_.app_origins, [](const std::string& uri) {
+          if (std::string error = platform::open_in_browser(uri); !error.empty())
+            std::fprintf(stderr, "hourloom: cannot open %s: %s\n", uri.c_str(), error.c_str());
+        });
+    bridge_ = std::make_unique<platform::Bridge>(
+        *main_window_, commands_, pool_, *credentials_,
+        platform::BridgeOptions{"__HOURLOOM__", "hourloom-bridge", "hourloom-bridge", "hourloom",
+                                context_.app_origins, kCredentialNames});
+    bridge_->on_credential_changed(
+        [this](const std::string& name, const std::optional<std::string>& value) {
+          if (!tokens_) tokens_.emplace();
+          (*tokens_)[name] = value;
+          publish_config();
+        });
+
+    if (context_.settings.startup_trace) {
+      platform::probe_first_paint(main_window_->view(), "/signin", [](platform::PaintMark mark) {
+        std::fprintf(stderr, "hourloom: first paint %.3f route %.3f %s\n", mark.first_paint_ms,
+                     mark.route_ms, mark.path.c_str());
+      });
+    }
+    // The load waits in the navigation guard until the backend and the tokens are known.
+    webkit_web_view_load_uri(main_window_->view(), context_.start_uri.c_str());
+    maybe_ready();
+  }
+
+  // The set-up step, once the main window exists: the window icon and the tray.
+  void set_up() {
+    icon_ = decode_icon(context_.icon_png);
+    gtk_window_set_default_icon(icon_.get());
+    main_window_->set_icon(icon_.get());
+    std::filesystem::path icon =
+        write_icon(context_.settings.cache_dir / "icons", context_.icon_png);
+    tray_ = std::make_unique<platform::Tray>(
+        std::string(kAppId), icon,
+        std::vector<platform::TrayItem>{{"show", "Show"}, {"hide", "Hide"}, {"quit", "Quit"}},
+        [this](const std::string& id) {
+          for (const char* action : kTrayActions)
+            if (id == action) app_.activate_action(id);
+        });
+  }
+
+  void on_tray(const std::string& id) {
+    if (id == "show" && main_window_) {
+      main_window_->show();
+      main_window_->focus();
+    } else if (id == "hide" && main_window_) {
+      main_window_->hide();
+    } else if (id == "quit") {
+      app_.quit(0);
+    }
+  }
+
+  void maybe_ready() {
+    if (ready_ || !main_window_ || !tokens_read_ || !backend_origin_) return;
+    ready_ = true;
+    publish_config();
+    guard_->release();
+  }
+
+  void publish_config() {
+    if (!bridge_ || !backend_origin_) return;
+    bridge_->publish(
+        json::object{{"backendOrigin", *backend_origin_}, {"tokens", tokens_json(tokens_)}});
+  }
+
+  void close_main_window() {
+    bridge_.reset();
+    guard_.reset();
+    main_window_.reset();
+  }
+
+  void fail(const std::string& text) {
+    std::fprintf(stderr, "hourloom: %s\n", text.c_str());
+    close_main_window();
+    app_.quit(1);
+  }
+
+  void shutdown() {
+    tray_.reset();
+    close_main_window();
+    if (credentials_ && !credentials_->flush(kCredentialFlushTimeout))
+      std::fputs("hourloom: the credential store did not finish writing in time\n", stderr);
+    credentials_.reset();
+    if (backend_) backend_->stop();
+    backend_.reset();
+    pool_.shutdown(2s);
+    web_.reset();
+  }
+
+  platform::Application& app_;
+  Context& context_;
+  const platform::CommandTable& commands_;
+  platform::TaskPool pool_{2};
+  platform::Ref<GdkPixbuf> icon_;
+  std::unique_ptr<platform::CredentialService> credentials_;
+  std::unique_ptr<platform::WebContext> web_;
+  std::unique_ptr<platform::Window> main_window_;
+  std::unique_ptr<platform::NavigationGuard> guard_;
+  std::unique_ptr<platform::Bridge> bridge_;
+  std::unique_ptr<platform::Tray> tray_;
+  std::shared_ptr<EmbeddedBackend> backend_;
+  std::optional<std::string> backend_origin_;
+  Tokens tokens_;
+  bool tokens_read_ = false;
+  bool ready_ = false;
+  bool started_ = false;
+  std::vector<guint> signal_sources_;
+};
+
+}  // namespace
+
+int run(int argc, char** argv) {
+  LaunchOptions launch;
+  try {
+    launch = parse_launch_arguments(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "hourloom: %s\n", e.what());
+    return 2;
+  }
+
+  platform::Application app(std::string(kAppId), !launch.automation);
+  OAuthState oauth;  // managed state: one for the life of the program
+  platform::CommandTable commands;
+  register_commands(commands, oauth);
+  Context context = build_context_or_exit(launch);
+  Program program(app, context, commands);
+  return app.run(argc > 0 ? argv[0] : "hourloom");
+}
+
+}  // namespace hourloom::shell

@@ -1,0 +1,103 @@
+#include "app_config.hpp"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace hourloom::shell {
+namespace {
+
+TEST(BackendOriginTest, AcceptsHttpsAnywhereAndHttpOnlyOnThisMachine) {
+  const std::vector<std::pair<std::string, std::string>> accepted = {
+      {"https://hourloom.example.com", "https://hourloom.example.com"},
+      {"https://hourloom.example.com/", "https://hourloom.example.com"},
+      {" HTTPS://Hourloom.Example.com:8443// ", "https://hourloom.example.com:8443"},
+      {"http://127.0.0.1:21850", "http://127.0.0.1:21850"},
+      {"http://127.8.9.10", "http://127.8.9.10"},
+      {"http://localhost:8000/", "http://localhost:8000"},
+      {"http://[::1]:9000", "http://[::1]:9000"},
+  };
+  for (const auto& [text, origin] : accepted) EXPECT_EQ(checked_origin(text, "X"), origin) << text;
+
+  const std::vector<std::string> refused = {"http://hourloom.example.com",
+                                            "http://127.0.0.1.evil.com",
+                                            "http://localhost.evil.com",
+                                            "http://128.0.0.1",
+                                            "http://[::2]",
+                                            "ftp://files.example.com",
+                                            "hourloom://app",
+                                            "https://example.com/api/",
+                                            "https://example.com?x=1",
+                                            "example.com",
+                                            "",
+                                            "https://"};
+  for (const std::string& text : refused) {
+    EXPECT_THROW(checked_origin(text, "HOURLOOM_BACKEND_ORIGIN"), std::runtime_error) << text;
+  }
+  try {
+    checked_origin("http://example.com", "HOURLOOM_BACKEND_ORIGIN");
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "HOURLOOM_BACKEND_ORIGIN must use https unless it points at this machine, not "
+                 "\"http://example.com\"");
+  }
+}
+
+TEST(LaunchArgumentsTest, KnowsOnlyAutomation) {
+  EXPECT_FALSE(parse_launch_arguments({}).automation);
+  EXPECT_TRUE(parse_launch_arguments({"--automation"}).automation);
+  EXPECT_THROW(parse_launch_arguments({"--automation", "--verbose"}), std::invalid_argument);
+}
+
+TEST(SettingsTest, AnOrdinaryLaunchUsesTheUsersFolders) {
+  Settings settings = settings_from_environment(
+      {}, {{"HOME", "/home/u"}, {"XDG_DATA_HOME", "/data"}, {"XDG_CACHE_HOME", "relative"}}, "");
+  EXPECT_EQ(settings.data_dir, "/data/hourloom");
+  EXPECT_EQ(settings.cache_dir, "/home/u/.cache/hourloom");  // relative XDG values are ignored
+  EXPECT_EQ(settings.backend_port, kBackendPort);
+  EXPECT_EQ(settings.credential_profile, "default");
+  EXPECT_FALSE(settings.backend_origin);
+  EXPECT_FALSE(settings.dev_url);
+
+  Settings remote = settings_from_environment(
+      {}, {{"HOME", "/h"}, {kEnvBackendOrigin, "https://sync.example.org/"}},
+      "http://localhost:3002");
+  EXPECT_EQ(remote.backend_origin, "https://sync.example.org");
+  EXPECT_EQ(remote.dev_url, "http://localhost:3002");
+
+  EXPECT_THROW(settings_from_environment({}, {}, ""), std::runtime_error);
+  EXPECT_THROW(
+      settings_from_environment({}, {{"HOME", "/h"}, {kEnvBackendOrigin, "http://x.org"}}, ""),
+      std::runtime_error);
+  EXPECT_THROW(settings_from_environment({}, {{"HOME", "/h"}}, "http://dev.example.org:3002"),
+               std::runtime_error);
+}
+
+TEST(SettingsTest, AutomationTakesItsProfileFromTheEnvironment) {
+  LaunchOptions automation{true};
+  Settings settings = settings_from_environment(
+      automation,
+      {{"HOME", "/h"}, {kEnvAutomationDataDir, "/tmp/run1"}, {kEnvAutomationBackendPort, "4100"}},
+      "");
+  EXPECT_EQ(settings.data_dir, "/tmp/run1");
+  EXPECT_EQ(settings.cache_dir, "/tmp/run1/cache");
+  EXPECT_EQ(settings.backend_port, 4100);
+  EXPECT_EQ(settings.credential_profile, "/tmp/run1");
+
+  EXPECT_EQ(
+      settings_from_environment(automation, {{kEnvAutomationDataDir, "/tmp/r"}}, "").backend_port,
+      0);
+  for (const char* port : {"x", "70000", "-1", "80a"}) {
+    EXPECT_THROW(
+        settings_from_environment(
+            automation, {{kEnvAutomationDataDir, "/tmp/r"}, {kEnvAutomationBackendPort, port}}, ""),
+        std::runtime_error)
+        << port;
+  }
+  EXPECT_THROW(settings_from_environment(automation, {{"HOME", "/h"}}, ""), std::runtime_error);
+  EXPECT_THROW(settings_from_environment(automation, {{kEnvAutomationDataDir, "rel/dir"}}, ""),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace hourloom::shell

@@ -1,0 +1,91 @@
+#include "embedded_backend.hpp"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/asset_pack.hpp"
+#include "platform/asset_store.hpp"
+#include "unique_fd.hpp"
+
+namespace hourloom::shell {
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "hourloom-shell-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempDir() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Holds a loopback port the way another program would.
+std::pair<UniqueFd, std::uint16_t> occupy_port() {
+  UniqueFd fd(socket(AF_INET, SOCK_STREAM, 0));
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  EXPECT_EQ(bind(fd.get(), reinterpret_cast<sockaddr*>(&address), length), 0);
+  EXPECT_EQ(listen(fd.get(), 1), 0);
+  getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length);
+  return {std::move(fd), ntohs(address.sin_port)};
+}
+
+TEST(EmbeddedBackendTest, TakesAFreePortWhenItsOwnIsTaken) {
+  TempDir dir;
+  auto [holder, taken] = occupy_port();
+  EmbeddedBackend backend(dir.path() / "data", taken, {});
+  std::string origin = backend.origin();
+  EXPECT_TRUE(origin.starts_with("http://127.0.0.1:")) << origin;
+  EXPECT_NE(origin, "http://127.0.0.1:" + std::to_string(taken));
+  EXPECT_EQ(
+      std::filesystem::status(dir.path() / "data").permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_all);
+  backend.stop();
+}
+
+TEST(EmbeddedBackendTest, AFailureToStartIsAReadableError) {
+  TempDir dir;
+  std::ofstream(dir.path() / "file") << "not a folder";
+  try {
+    EmbeddedBackend backend(dir.path() / "file" / "data", 0, {});
+    FAIL() << "started without a data directory";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("data directory"), std::string::npos) << e.what();
+  }
+}
+
+TEST(EmbeddedBackendTest, UnpacksThePagesOncePerBuildAndDropsOlderOnes) {
+  TempDir dir;
+  std::string first = platform::pack_assets({{"index.html", "one"}, {"a/b.js", "b"}}, 5);
+  std::string second = platform::pack_assets({{"index.html", "two"}}, 5);
+  std::filesystem::path root = dir.path() / "ui";
+
+  std::filesystem::path one = unpack_ui(platform::AssetStore(first), first, root);
+  EXPECT_TRUE(std::filesystem::exists(one / "a/b.js"));
+  std::filesystem::remove(one / "a/b.js");
+  EXPECT_EQ(unpack_ui(platform::AssetStore(first), first, root), one);
+  EXPECT_FALSE(std::filesystem::exists(one / "a/b.js")) << "an unpacked build is reused as it is";
+
+  std::filesystem::path two = unpack_ui(platform::AssetStore(second), second, root);
+  EXPECT_NE(two, one);
+  EXPECT_FALSE(std::filesystem::exists(one));
+  std::ifstream page(two / "index.html");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(page), {}), "two");
+}
+
+}  // namespace
+}  // namespace hourloom::shell
