@@ -1,34 +1,103 @@
 #include "commands.hpp"
 
+#include <boost/json/object.hpp>
+#include <memory>
+#include <variant>
+
+#include "web_address.hpp"
+
 namespace hourloom::shell {
 namespace {
 
-using platform::ArgSpec;
+namespace json = boost::json;
 using platform::ArgType;
 using platform::Command;
 using platform::CommandReply;
 using platform::RunOn;
 
-// The handlers arrive with the sign-in work; until then a call is refused plainly.
-Command not_yet(std::string name, std::vector<ArgSpec> args, RunOn run_on) {
-  std::string text = name + " is not available in this version of Hourloom";
-  return Command{std::move(name), std::move(args), run_on,
-                 [text](const boost::json::object&, CommandReply reply) { reply.reject(text); }};
+std::string text_arg(const json::object& args, const char* name) {
+  return std::string(args.at(name).as_string());
+}
+
+void answer(const CommandReply& reply, const WaitResult& result) {
+  if (const auto* found = std::get_if<OAuthCallbackResult>(&result))
+    reply.resolve(json::object{{"code", found->code}, {"redirect_uri", found->redirect_uri}});
+  else
+    reply.reject(std::get<std::string>(result));
 }
 
 }  // namespace
 
-void register_commands(platform::CommandTable& table, OAuthState& oauth) {
-  (void)oauth;
-  table.add(not_yet("open_url", {{"url", ArgType::kString}}, RunOn::kMainThread));
-  table.add(not_yet("start_oauth_server", {}, RunOn::kMainThread));
-  table.add(not_yet("wait_for_oauth_callback", {{"state", ArgType::kString}}, RunOn::kTaskPool));
-  table.add(not_yet("open_oauth_webview",
+std::string WindowLabels::claim(const std::string& label) {
+  if (!open_.insert(label).second) return "A window labelled \"" + label + "\" is already open";
+  return {};
+}
+
+void register_commands(platform::CommandTable& table, CommandServices services) {
+  auto shared = std::make_shared<CommandServices>(std::move(services));
+
+  table.add(Command{"open_url",
+                    {{"url", ArgType::kString}},
+                    RunOn::kMainThread,
+                    [shared](const json::object& args, CommandReply reply) {
+                      const std::string url = text_arg(args, "url");
+                      std::string error = browser_address_problem(url);
+                      if (error.empty()) error = shared->open_in_browser(url);
+                      if (error.empty())
+                        reply.resolve(nullptr);
+                      else
+                        reply.reject(std::move(error));
+                    }});
+
+  table.add(Command{"start_oauth_server",
+                    {},
+                    RunOn::kMainThread,
+                    [shared](const json::object&, CommandReply reply) {
+                      auto started = shared->oauth.start();
+                      if (const auto* port = std::get_if<std::uint16_t>(&started))
+                        reply.resolve(*port);
+                      else
+                        reply.reject(std::get<std::string>(started));
+                    }});
+
+  table.add(Command{"wait_for_oauth_callback",
+                    {{"state", ArgType::kString}},
+                    RunOn::kTaskPool,
+                    [shared](const json::object& args, CommandReply reply) {
+                      auto wait = shared->oauth.begin_wait(text_arg(args, "state"));
+                      if (const auto* failure = std::get_if<std::string>(&wait)) {
+                        reply.reject(*failure);
+                        return;
+                      }
+                      shared->run_blocking([wait = std::get<0>(std::move(wait)), reply] {
+                        try {
+                          answer(reply, wait());
+                        } catch (const std::exception& e) {
+                          reply.reject(e.what());
+                        }
+                      });
+                    }});
+
+  table.add(Command{"open_oauth_webview",
                     {{"url", ArgType::kString},
                      {"redirectPrefix", ArgType::kString},
                      {"label", ArgType::kString},
                      {"title", ArgType::kString}},
-                    RunOn::kTaskPool));
+                    RunOn::kMainThread,  // it makes a window: GTK's thread
+                    [shared](const json::object& args, CommandReply reply) {
+                      SignInWindowRequest request{text_arg(args, "url"),
+                                                  text_arg(args, "redirectPrefix"),
+                                                  text_arg(args, "label"), text_arg(args, "title")};
+                      std::string error = absolute_url_problem(request.url);
+                      if (error.empty()) error = shared->labels.claim(request.label);
+                      if (!error.empty()) return reply.reject(std::move(error));
+                      error = shared->open_signin_window(request);
+                      if (!error.empty()) {
+                        shared->labels.release(request.label);
+                        return reply.reject(std::move(error));
+                      }
+                      reply.resolve(nullptr);
+                    }});
 }
 
 }  // namespace hourloom::shell

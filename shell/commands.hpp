@@ -1,22 +1,50 @@
 #pragma once
 
-#include <mutex>
-#include <optional>
+#include <functional>
+#include <set>
+#include <string>
 
+#include "oauth_loopback.hpp"
 #include "platform/commands.hpp"
-#include "unique_fd.hpp"
 
 namespace hourloom::shell {
 
-// The loopback listener of a social sign-in, shared by the commands that start and await it.
-// The lock is held only to put a listener in or take it out.
-struct OAuthState {
-  std::mutex mutex;
-  std::optional<UniqueFd> listener;
+// What `open_oauth_webview` asks for: a window labelled `label`, titled `title`, showing `url`
+// and watching for a navigation that begins with `redirect_prefix`.
+struct SignInWindowRequest {
+  std::string url;
+  std::string redirect_prefix;
+  std::string label;
+  std::string title;
+};
+
+// The labels of the program's open windows: a label names one window at a time. Main thread
+// only.
+class WindowLabels {
+ public:
+  // Takes `label` for a new window; the refusal text when a window with it is still open.
+  std::string claim(const std::string& label);
+  void release(const std::string& label) { open_.erase(label); }
+
+ private:
+  std::set<std::string> open_;
+};
+
+// What the commands need from the rest of the program; tests pass stand-ins.
+struct CommandServices {
+  OAuthLoopback& oauth;  // the listener slot shared by the two loopback commands
+  WindowLabels& labels;
+  // Runs blocking work on a thread meant for it: neither the main thread nor the task pool.
+  std::function<void(std::function<void()>)> run_blocking;
+  // Hands an address to the user's browser; the error text, empty on success.
+  std::function<std::string(const std::string& url)> open_in_browser;
+  // Opens the sign-in window (main thread; the label is already claimed); the error text, empty
+  // on success.
+  std::function<std::string(const SignInWindowRequest& request)> open_signin_window;
 };
 
 // Registers the program's commands: open_url, start_oauth_server, wait_for_oauth_callback and
 // open_oauth_webview, with their argument specifications.
-void register_commands(platform::CommandTable& table, OAuthState& oauth);
+void register_commands(platform::CommandTable& table, CommandServices services);
 
 }  // namespace hourloom::shell

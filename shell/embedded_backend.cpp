@@ -1,6 +1,7 @@
 #include "embedded_backend.hpp"
 
 #include <cstdio>
+#include <hourloom/server/config.hpp>
 #include <hourloom/server/server.hpp>
 #include <stdexcept>
 #include <system_error>
@@ -11,9 +12,36 @@
 namespace hourloom::shell {
 namespace {
 
-std::unique_ptr<server::Server> start_server(const std::filesystem::path& data_dir,
-                                             std::uint16_t port,
-                                             const std::filesystem::path& ui_dir) {
+std::unique_ptr<server::Server> start_server(server::Config config, std::uint16_t port) {
+  config.listen_port = port;
+  auto server = std::make_unique<server::Server>(std::move(config));
+  server->start();
+  return server;
+}
+
+}  // namespace
+
+server::Config embedded_backend_config(const std::filesystem::path& data_dir, std::uint16_t port,
+                                       const std::filesystem::path& ui_dir,
+                                       const std::map<std::string, std::string>& env) {
+  // Only the sign-in settings are read: where the backend listens and keeps its data is the
+  // program's own, whatever else the environment holds for a standalone server.
+  static constexpr const char* kSignInSettings[] = {
+      "HOURLOOM_VERIFICATION_SECRET",  "HOURLOOM_VERIFICATION_SECRET_FILE",
+      "HOURLOOM_VERIFICATION_URL",     "HOURLOOM_GOOGLE_CLIENT_ID",
+      "HOURLOOM_GOOGLE_CLIENT_SECRET", "HOURLOOM_GOOGLE_CLIENT_SECRET_FILE",
+      "HOURLOOM_GOOGLE_TOKEN_URL",     "HOURLOOM_APPLE_CLIENT_ID",
+      "HOURLOOM_APPLE_TEAM_ID",        "HOURLOOM_APPLE_KEY_ID",
+      "HOURLOOM_APPLE_PRIVATE_KEY",    "HOURLOOM_APPLE_PRIVATE_KEY_FILE",
+      "HOURLOOM_APPLE_TOKEN_URL"};
+  std::map<std::string, std::string> settings;
+  for (const char* name : kSignInSettings)
+    if (auto found = env.find(name); found != env.end()) settings.insert(*found);
+  settings["HOURLOOM_DATA_DIR"] = data_dir.string();  // keeps the parser from asking for one
+  server::ParsedArguments parsed = server::parse_arguments({}, settings);
+  if (parsed.kind == server::ParsedArguments::Kind::kError)
+    throw std::runtime_error("the backend settings in the environment: " + parsed.message);
+  const server::Config& from_env = parsed.config;
   server::Config config;
   config.listen_host = "127.0.0.1";
   config.listen_port = port;
@@ -21,12 +49,18 @@ std::unique_ptr<server::Server> start_server(const std::filesystem::path& data_d
   config.serve_ui = ui_dir;
   // Two workers serve one user's window; the rest of the machine is the user's.
   config.threads = 2;
-  auto server = std::make_unique<server::Server>(std::move(config));
-  server->start();
-  return server;
+  config.verification_secret = from_env.verification_secret;
+  config.verification_url = from_env.verification_url;
+  config.google_client_id = from_env.google_client_id;
+  config.google_client_secret = from_env.google_client_secret;
+  config.google_token_url = from_env.google_token_url;
+  config.apple_client_id = from_env.apple_client_id;
+  config.apple_team_id = from_env.apple_team_id;
+  config.apple_key_id = from_env.apple_key_id;
+  config.apple_private_key = from_env.apple_private_key;
+  config.apple_token_url = from_env.apple_token_url;
+  return config;
 }
-
-}  // namespace
 
 std::filesystem::path unpack_ui(const platform::AssetStore& assets, std::string_view blob,
                                 const std::filesystem::path& root) {
@@ -47,7 +81,9 @@ std::filesystem::path unpack_ui(const platform::AssetStore& assets, std::string_
 }
 
 EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& data_dir, std::uint16_t port,
-                                 const std::filesystem::path& ui_dir) {
+                                 const std::filesystem::path& ui_dir,
+                                 const std::map<std::string, std::string>& env) {
+  const server::Config config = embedded_backend_config(data_dir, port, ui_dir, env);
   std::error_code error;
   std::filesystem::create_directories(data_dir, error);
   if (error)
@@ -56,11 +92,11 @@ EmbeddedBackend::EmbeddedBackend(const std::filesystem::path& data_dir, std::uin
   std::filesystem::permissions(data_dir, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::replace, error);
   try {
-    server_ = start_server(data_dir, port, ui_dir);
+    server_ = start_server(config, port);
   } catch (const std::exception& first) {
     if (port == 0) throw;
     try {
-      server_ = start_server(data_dir, 0, ui_dir);
+      server_ = start_server(config, 0);
     } catch (const std::exception&) {
       throw std::runtime_error(std::string("the embedded backend could not start: ") +
                                first.what());

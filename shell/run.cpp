@@ -27,6 +27,7 @@
 #include "platform/tray.hpp"
 #include "platform/web_context.hpp"
 #include "platform/window.hpp"
+#include "signin_window.hpp"
 
 namespace hourloom::shell {
 namespace {
@@ -81,8 +82,15 @@ platform::Ref<GdkPixbuf> decode_icon(std::string_view png) {
 
 class Program {
  public:
-  Program(platform::Application& app, Context& context, const platform::CommandTable& commands)
-      : app_(app), context_(context), commands_(commands) {
+  Program(platform::Application& app, Context& context) : app_(app), context_(context) {
+    labels_.claim(context_.main_window.label);
+    register_commands(
+        commands_,
+        CommandServices{
+            *oauth_, labels_,
+            [this](std::function<void()> task) { blocking_.post(std::move(task)); },
+            platform::open_in_browser,
+            [this](const SignInWindowRequest& request) { return open_signin_window(request); }});
     app_.on_startup([this] { startup(); });
     app_.on_activate([this] { activate(); });
     app_.on_shutdown([this] { shutdown(); });
@@ -92,6 +100,8 @@ class Program {
 
   ~Program() {
     for (guint source : signal_sources_) g_source_remove(source);
+    oauth_.reset();  // cancels a pending sign-in wait, which then lets its thread go
+    blocking_.shutdown(1s);
   }
 
  private:
@@ -111,7 +121,7 @@ class Program {
       backend_origin_ = settings.backend_origin;
     } else {
       pool_.post([this, dir = settings.data_dir, port = settings.backend_port,
-                  ui_root = settings.cache_dir / "ui"] {
+                  ui_root = settings.cache_dir / "ui", env = process_environment()] {
         std::shared_ptr<EmbeddedBackend> backend;
         std::string error;
         std::filesystem::path ui_dir;
@@ -122,7 +132,7 @@ class Program {
           std::fprintf(stderr, "hourloom: cannot unpack the pages for the backend: %s\n", e.what());
         }
         try {
-          backend = std::make_shared<EmbeddedBackend>(dir, port, ui_dir);
+          backend = std::make_shared<EmbeddedBackend>(dir, port, ui_dir, env);
         } catch (const std::exception& e) {
           error = e.what();
         }
@@ -217,6 +227,25 @@ class Program {
         });
   }
 
+  std::string open_signin_window(const SignInWindowRequest& request) {
+    const std::string label = request.label;
+    auto events =
+        SignInWindow::Events{[this](const std::string& address) {
+                               if (bridge_)
+                                 bridge_->emit("oauth-webview-callback", json::string(address));
+                             },
+                             [this, label](bool redirected) {
+                               // Closed without a redirect: the page's flow ends instead of waiting
+                               // for ever.
+                               if (!redirected && bridge_)
+                                 bridge_->emit("oauth-webview-closed", json::string(label));
+                               labels_.release(label);
+                               signin_windows_.erase(label);
+                             }};
+    signin_windows_[label] = std::make_unique<SignInWindow>(app_.native(), request, events);
+    return {};
+  }
+
   void on_tray(const std::string& id) {
     if (id == "show" && main_window_) {
       main_window_->show();
@@ -255,6 +284,7 @@ class Program {
 
   void shutdown() {
     tray_.reset();
+    signin_windows_.clear();
     close_main_window();
     if (credentials_ && !credentials_->flush(kCredentialFlushTimeout))
       std::fputs("hourloom: the credential store did not finish writing in time\n", stderr);
@@ -267,8 +297,12 @@ class Program {
 
   platform::Application& app_;
   Context& context_;
-  const platform::CommandTable& commands_;
   platform::TaskPool pool_{2};
+  platform::TaskPool blocking_{1};  // the sign-in wait
+  std::unique_ptr<OAuthLoopback> oauth_ = std::make_unique<OAuthLoopback>();
+  WindowLabels labels_;
+  platform::CommandTable commands_;
+  std::map<std::string, std::unique_ptr<SignInWindow>> signin_windows_;
   platform::Ref<GdkPixbuf> icon_;
   std::unique_ptr<platform::CredentialService> credentials_;
   std::unique_ptr<platform::WebContext> web_;
@@ -297,11 +331,8 @@ int run(int argc, char** argv) {
   }
 
   platform::Application app(std::string(kAppId), !launch.automation);
-  OAuthState oauth;  // managed state: one for the life of the program
-  platform::CommandTable commands;
-  register_commands(commands, oauth);
   Context context = build_context_or_exit(launch);
-  Program program(app, context, commands);
+  Program program(app, context);
   return app.run(argc > 0 ? argv[0] : "hourloom");
 }
 

@@ -57,6 +57,12 @@ inline WebKitWebView* new_web_view(WebKitWebContext* context, WebKitUserContentM
                    "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
 }
 
+// A web context of its own that keeps no website data (6.0 has ephemeral network sessions
+// instead).
+inline WebKitWebContext* new_ephemeral_web_context() {
+  return webkit_web_context_new_ephemeral();
+}
+
 // WebKitGTK 4.1 tells a navigation's target frame only at the response stage.
 inline bool is_main_frame_response(WebKitResponsePolicyDecision* decision) {
   return webkit_response_policy_decision_is_main_frame_main_resource(decision);

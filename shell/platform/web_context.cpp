@@ -6,6 +6,14 @@
 
 namespace hourloom::shell::platform {
 
+WebKitWebView* new_isolated_view() {
+  WebKitWebContext* context = compat::new_ephemeral_web_context();
+  auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
+  // The context lives exactly as long as its one view.
+  g_object_set_data_full(G_OBJECT(view), "hourloom-isolated-context", context, g_object_unref);
+  return view;
+}
+
 WebContext::WebContext(WebContextOptions options)
     : options_(std::move(options)),
       context_(Ref<WebKitWebContext>::adopt(

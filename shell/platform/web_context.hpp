@@ -13,6 +13,10 @@ namespace hourloom::shell::platform {
 
 class AssetStore;
 
+// A new (floating) view for outside pages, in an ephemeral web context of its own: it sees none
+// of the program's cookies, storage or scheme, and whatever it gathers goes with it.
+WebKitWebView* new_isolated_view();
+
 struct WebContextOptions {
   std::string scheme;  // serves `assets` at scheme://host/
   std::string host;

@@ -52,6 +52,10 @@ void Window::focus() {
   if (window_) gtk_window_present(window_);
 }
 
+void Window::close() {
+  if (window_) gtk_window_close(window_);
+}
+
 void Window::set_fullscreen(bool on) {
   if (!window_) return;
   if (on)

@@ -29,6 +29,8 @@ class Window {
   void show();
   void hide();
   void focus();
+  // Asks the window to close, as its close button does; it is destroyed then.
+  void close();
   void set_fullscreen(bool on);
   void set_theme(std::optional<Theme> theme);
   void set_icon(GdkPixbuf* icon);

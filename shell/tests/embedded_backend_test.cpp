@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <hourloom/server/config.hpp>
 #include <iterator>
 #include <string>
 
@@ -55,6 +56,36 @@ TEST(EmbeddedBackendTest, TakesAFreePortWhenItsOwnIsTaken) {
       std::filesystem::status(dir.path() / "data").permissions() & std::filesystem::perms::all,
       std::filesystem::perms::owner_all);
   backend.stop();
+}
+
+TEST(EmbeddedBackendTest, TakesOnlyTheSignInSettingsFromTheEnvironment) {
+  const std::map<std::string, std::string> env{
+      {"HOURLOOM_GOOGLE_CLIENT_ID", "desktop-client"},
+      {"HOURLOOM_GOOGLE_CLIENT_SECRET", "s3cret"},
+      {"HOURLOOM_GOOGLE_TOKEN_URL", "http://127.0.0.1:9/token"},
+      {"HOURLOOM_APPLE_CLIENT_ID", "app.hourloom.web"},
+      {"HOURLOOM_VERIFICATION_SECRET", "turnstile"},
+      // Where it listens and keeps its data stays the program's own.
+      {"HOURLOOM_LISTEN", "0.0.0.0:80"},
+      {"HOURLOOM_DATA_DIR", "/elsewhere"},
+      {"HOURLOOM_PUBLIC", "1"},
+  };
+  server::Config config = embedded_backend_config("/data", 21850, "/ui", env);
+  EXPECT_EQ(config.google_client_id, "desktop-client");
+  EXPECT_EQ(config.google_client_secret, "s3cret");
+  EXPECT_EQ(config.google_token_url, "http://127.0.0.1:9/token");
+  EXPECT_EQ(config.apple_client_id, "app.hourloom.web");
+  EXPECT_EQ(config.verification_secret, "turnstile");
+  EXPECT_EQ(config.listen_host, "127.0.0.1");
+  EXPECT_EQ(config.listen_port, 21850);
+  EXPECT_EQ(config.data_dir, "/data");
+  EXPECT_FALSE(config.public_mode);
+
+  EXPECT_EQ(embedded_backend_config("/data", 0, {}, {}).google_token_url,
+            "https://oauth2.googleapis.com/token");
+  EXPECT_THROW(embedded_backend_config("/data", 0, {},
+                                       {{"HOURLOOM_GOOGLE_CLIENT_SECRET_FILE", "/no/such/file"}}),
+               std::runtime_error);
 }
 
 TEST(EmbeddedBackendTest, AFailureToStartIsAReadableError) {
