@@ -39,7 +39,7 @@ void register_commands(platform::CommandTable& table, CommandServices services) 
   table.add(Command{"open_url",
                     {{"url", ArgType::kString}},
                     RunOn::kMainThread,
-                    [shared](const json::object& args, CommandReply reply) {
+                    [shared](const json::object& args, const CommandReply& reply) {
                       const std::string url = text_arg(args, "url");
                       std::string error = browser_address_problem(url);
                       if (error.empty()) error = shared->open_in_browser(url);
@@ -52,7 +52,7 @@ void register_commands(platform::CommandTable& table, CommandServices services) 
   table.add(Command{"start_oauth_server",
                     {},
                     RunOn::kMainThread,
-                    [shared](const json::object&, CommandReply reply) {
+                    [shared](const json::object&, const CommandReply& reply) {
                       auto started = shared->oauth.start();
                       if (const auto* port = std::get_if<std::uint16_t>(&started))
                         reply.resolve(*port);
@@ -63,7 +63,7 @@ void register_commands(platform::CommandTable& table, CommandServices services) 
   table.add(Command{"wait_for_oauth_callback",
                     {{"state", ArgType::kString}},
                     RunOn::kTaskPool,
-                    [shared](const json::object& args, CommandReply reply) {
+                    [shared](const json::object& args, const CommandReply& reply) {
                       auto wait = shared->oauth.begin_wait(text_arg(args, "state"));
                       if (const auto* failure = std::get_if<std::string>(&wait)) {
                         reply.reject(*failure);
@@ -84,7 +84,7 @@ void register_commands(platform::CommandTable& table, CommandServices services) 
                      {"label", ArgType::kString},
                      {"title", ArgType::kString}},
                     RunOn::kMainThread,  // it makes a window: GTK's thread
-                    [shared](const json::object& args, CommandReply reply) {
+                    [shared](const json::object& args, const CommandReply& reply) {
                       SignInWindowRequest request{text_arg(args, "url"),
                                                   text_arg(args, "redirectPrefix"),
                                                   text_arg(args, "label"), text_arg(args, "title")};

@@ -37,7 +37,7 @@ std::string absolute_url_problem(std::string_view text) {
 }
 
 std::string browser_address_problem(std::string_view text) {
-  const std::string refusal =
+  std::string refusal =
       "Only absolute http and https addresses can be opened, not \"" + std::string(text) + "\"";
   const bool unprintable = std::any_of(text.begin(), text.end(), [](char c) {
     return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
