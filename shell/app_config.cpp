@@ -83,10 +83,12 @@ std::string checked_origin(std::string_view text, std::string_view setting) {
 
 Settings settings_from_environment(const LaunchOptions& launch,
                                    const std::map<std::string, std::string>& env,
-                                   std::string_view dev_url) {
+                                   std::string_view dev_url, std::string_view external_backend) {
   Settings settings;
   if (std::string origin = lookup(env, kEnvBackendOrigin); !origin.empty())
     settings.backend_origin = checked_origin(origin, kEnvBackendOrigin);
+  else if (!external_backend.empty())
+    settings.backend_origin = checked_origin(external_backend, "HOURLOOM_UI_BACKEND_ORIGIN");
   if (!dev_url.empty()) settings.dev_url = checked_origin(dev_url, "HOURLOOM_DEV_URL");
   settings.startup_trace = !lookup(env, kEnvStartupTrace).empty();
 

@@ -50,10 +50,13 @@ struct Settings {
   bool startup_trace = false;
 };
 
-// Throws std::runtime_error with a readable text for a setting that cannot be used.
+// `external_backend` is set when the build runs no backend of its own: the origin to use unless
+// the environment names another. Throws std::runtime_error with a readable text for a setting
+// that cannot be used.
 Settings settings_from_environment(const LaunchOptions& launch,
                                    const std::map<std::string, std::string>& env,
-                                   std::string_view dev_url);
+                                   std::string_view dev_url,
+                                   std::string_view external_backend = {});
 
 // "scheme://host[:port]" without a trailing "/"; http only for this machine's own addresses.
 // Throws std::runtime_error naming `setting` otherwise.

@@ -12,13 +12,18 @@
 #ifndef HOURLOOM_DEV_URL
 #define HOURLOOM_DEV_URL ""
 #endif
+// Built with HOURLOOM_EMBED_BACKEND=OFF: the backend the program talks to instead of its own.
+#ifndef HOURLOOM_EXTERNAL_BACKEND
+#define HOURLOOM_EXTERNAL_BACKEND ""
+#endif
 
 namespace hourloom::shell {
 
 Context build_context(const LaunchOptions& launch, const std::map<std::string, std::string>& env) {
   Context context;
   context.launch = launch;
-  context.settings = settings_from_environment(launch, env, HOURLOOM_DEV_URL);
+  context.settings =
+      settings_from_environment(launch, env, HOURLOOM_DEV_URL, HOURLOOM_EXTERNAL_BACKEND);
   context.main_window = main_window_config();
   context.icon_png = embedded_icon();
   if (context.icon_png.empty()) throw std::runtime_error("the application icon is missing");

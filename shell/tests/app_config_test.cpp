@@ -65,6 +65,18 @@ TEST(SettingsTest, AnOrdinaryLaunchUsesTheUsersFolders) {
   EXPECT_EQ(remote.backend_origin, "https://sync.example.org");
   EXPECT_EQ(remote.dev_url, "http://localhost:3002");
 
+  // A build without its own backend uses the built origin unless the environment names one.
+  const std::map<std::string, std::string> home{{"HOME", "/h"}};
+  EXPECT_EQ(settings_from_environment({}, home, "", "http://127.0.0.1:21850").backend_origin,
+            "http://127.0.0.1:21850");
+  EXPECT_EQ(
+      settings_from_environment({}, {{"HOME", "/h"}, {kEnvBackendOrigin, "https://a.example"}}, "",
+                                "http://127.0.0.1:21850")
+          .backend_origin,
+      "https://a.example");
+  EXPECT_THROW(settings_from_environment({}, home, "", "http://sync.example.org"),
+               std::runtime_error);
+
   EXPECT_THROW(settings_from_environment({}, {}, ""), std::runtime_error);
   EXPECT_THROW(
       settings_from_environment({}, {{"HOME", "/h"}, {kEnvBackendOrigin, "http://x.org"}}, ""),
