@@ -1,5 +1,7 @@
 #include "window.hpp"
 
+#include <cstdio>
+
 #include "compat.hpp"
 
 namespace hourloom::shell::platform {
@@ -30,12 +32,15 @@ Window::Window(GtkApplication* app, const WindowConfig& config, WebKitWebView* v
   destroy_ = SignalConnection(window_, "destroy", G_CALLBACK(&Window::on_destroy), this);
   view_close_ = SignalConnection(view_.get(), "close", G_CALLBACK(&Window::on_view_close), this);
   realize_ = SignalConnection(window_, "realize", G_CALLBACK(&Window::on_realize), this);
+  terminated_ = SignalConnection(view_.get(), "web-process-terminated",
+                                 G_CALLBACK(&Window::on_web_process_terminated), this);
   if (config.visible) show();
 }
 
 Window::~Window() {
   destroy_.disconnect();
   view_close_.disconnect();
+  terminated_.disconnect();
   realize_.disconnect();
   if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
 }
@@ -84,6 +89,25 @@ void Window::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<Window*>(data);
   self->window_ = nullptr;
   if (auto callback = std::move(self->destroyed_)) callback();  // may delete `self`
+}
+
+void Window::on_web_process_terminated(WebKitWebView* view,
+                                       WebKitWebProcessTerminationReason reason, gpointer data) {
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  auto* self = static_cast<Window*>(data);
+  std::fprintf(
+      stderr, "hourloom: the page process of window \"%s\" %s\n", self->label_.c_str(),
+      reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "crashed");
+  // Reload the page in a new process, unless that keeps failing: then the blank view stays
+  // rather than a busy loop.
+  constexpr gint64 kCrashWindowUs = 60 * G_USEC_PER_SEC;
+  constexpr std::size_t kReloadsPerWindow = 3;
+  const gint64 now = g_get_monotonic_time();
+  while (!self->reloads_.empty() && now - self->reloads_.front() > kCrashWindowUs)
+    self->reloads_.pop_front();
+  if (self->reloads_.size() >= kReloadsPerWindow) return;
+  self->reloads_.push_back(now);
+  webkit_web_view_reload(view);
 }
 
 void Window::on_view_close(WebKitWebView*, gpointer data) {

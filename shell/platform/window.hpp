@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ class Window {
   static void on_destroy(GtkWidget*, gpointer self);
   static void on_view_close(WebKitWebView*, gpointer self);
   static void on_realize(GtkWidget*, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
 
   std::string label_;
   GtkWindow* window_ = nullptr;  // owned by GTK's list of top-levels until destroyed
@@ -50,6 +53,8 @@ class Window {
   SignalConnection destroy_;
   SignalConnection view_close_;
   SignalConnection realize_;
+  SignalConnection terminated_;
+  std::deque<gint64> reloads_;  // monotonic times of the recent reloads after a crash
   std::optional<Theme> theme_;  // applied again whenever the native window is made
   std::function<void()> destroyed_;
 };

@@ -8,8 +8,7 @@ import { join } from "node:path";
 import { promisify } from "node:util";
 
 export const BINARY = process.env.HOURLOOM_SHELL_BINARY;
-if (!BINARY)
-  throw new Error("HOURLOOM_SHELL_BINARY must name the hourloom program");
+if (!BINARY) throw new Error("HOURLOOM_SHELL_BINARY must name the hourloom program");
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const run = promisify(execFile);
@@ -34,8 +33,7 @@ export async function waitFor(what, check, timeout = 15000) {
     } catch (error) {
       last = error;
     }
-    if (Date.now() > end)
-      throw new Error(`timed out waiting for ${what} (last: ${String(last)})`);
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what} (last: ${String(last)})`);
     await sleep(100);
   }
 }
@@ -67,13 +65,7 @@ export async function makeProfile(extraEnv = {}) {
 
 export async function secret(profile, name) {
   try {
-    const { stdout } = await run("secret-tool", [
-      "lookup",
-      "name",
-      name,
-      "profile",
-      profile.dir,
-    ]);
+    const { stdout } = await run("secret-tool", ["lookup", "name", name, "profile", profile.dir]);
     return stdout;
   } catch (error) {
     if (error.stderr) throw new Error(`secret-tool: ${error.stderr}`);
@@ -86,9 +78,7 @@ export function programPid(session) {
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      const fields = readFileSync(`/proc/${entry}/stat`, "utf8")
-        .split(") ")[1]
-        .split(" ");
+      const fields = readFileSync(`/proc/${entry}/stat`, "utf8").split(") ")[1].split(" ");
       if (Number(fields[1]) === session.driver.pid) return Number(entry);
     } catch {
       // the process ended meanwhile
@@ -97,26 +87,31 @@ export function programPid(session) {
   return null;
 }
 
-const bus = (...args) =>
-  run("gdbus", ["call", "--session", "--timeout", "5", ...args]);
+// The direct children of process `pid`: their ids, short names and states ("Z": ended).
+export function childProcesses(pid) {
+  const children = [];
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+      const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+      const [state, parent] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      if (Number(parent) === pid) children.push({ pid: Number(entry), name, state });
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return children;
+}
+
+const bus = (...args) => run("gdbus", ["call", "--session", "--timeout", "5", ...args]);
 
 // Activates an application action ("show", "hide", "quit": the tray's items) of the program
 // with process id `pid` over the session bus, as the tray menu does.
 export async function activateAction(pid, action) {
-  const dbus = [
-    "--dest",
-    "org.freedesktop.DBus",
-    "--object-path",
-    "/org/freedesktop/DBus",
-  ];
-  const { stdout } = await bus(
-    ...dbus,
-    "--method",
-    "org.freedesktop.DBus.ListNames",
-  );
-  for (const name of stdout
-    .match(/':[0-9.]+'/g)
-    .map((quoted) => quoted.slice(1, -1))) {
+  const dbus = ["--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"];
+  const { stdout } = await bus(...dbus, "--method", "org.freedesktop.DBus.ListNames");
+  for (const name of stdout.match(/':[0-9.]+'/g).map((quoted) => quoted.slice(1, -1))) {
     try {
       const owner = await bus(
         ...dbus,
@@ -147,19 +142,12 @@ export async function activateAction(pid, action) {
 export class Session {
   static async start(profile, binary = BINARY) {
     const port = await freePort();
-    const driver = spawn(
-      "WebKitWebDriver",
-      [`--port=${port}`, "--host=127.0.0.1"],
-      {
-        env: profile.env,
-        stdio: ["ignore", "ignore", "inherit"],
-      },
-    );
+    const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+      env: profile.env,
+      stdio: ["ignore", "ignore", "inherit"],
+    });
     const base = `http://127.0.0.1:${port}`;
-    await waitFor(
-      "WebKitWebDriver",
-      async () => (await fetch(`${base}/status`)).ok,
-    );
+    await waitFor("WebKitWebDriver", async () => (await fetch(`${base}/status`)).ok);
     const session = new Session(base, driver);
     const created = await session.request("POST", "/session", {
       capabilities: {
@@ -186,9 +174,7 @@ export class Session {
     });
     const answer = await response.json();
     if (!response.ok) {
-      throw new Error(
-        `${method} ${path}: ${answer.value?.error}: ${answer.value?.message}`,
-      );
+      throw new Error(`${method} ${path}: ${answer.value?.error}: ${answer.value?.message}`);
     }
     return answer.value;
   }

@@ -11,6 +11,7 @@ import {
   BINARY,
   Session,
   activateAction,
+  childProcesses,
   makeProfile,
   programPid,
   secret,
@@ -255,7 +256,9 @@ describe("the credential store", () => {
   });
 
   test("without a Secret Service the page loads with no tokens and writes fail with a text", async () => {
-    const profile = await makeProfile({ DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/bus" });
+    const profile = await makeProfile({
+      DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/bus",
+    });
     const session = await Session.start(profile);
     try {
       await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
@@ -344,7 +347,10 @@ describe("an account", { skip: NO_SCREENS }, () => {
 
   test("a start made through the API turns on the rail's running dot", async () => {
     const token = await secret(profile, "access_token");
-    const headers = { Authorization: `Bearer ${token}`, "Content-Type": "application/json" };
+    const headers = {
+      Authorization: `Bearer ${token}`,
+      "Content-Type": "application/json",
+    };
     const activities = await (await fetch(`${profile.origin}/api/activities/`, { headers })).json();
     const list = Array.isArray(activities) ? activities : activities.results;
     const activity = list.find((candidate) => candidate.trackable);
@@ -366,14 +372,19 @@ describe("an account", { skip: NO_SCREENS }, () => {
 describe("start-up outside WebDriver", () => {
   const launch = (env, args = []) =>
     new Promise((resolve) => {
-      const child = spawn(BINARY, args, { env, stdio: ["ignore", "ignore", "pipe"] });
+      const child = spawn(BINARY, args, {
+        env,
+        stdio: ["ignore", "ignore", "pipe"],
+      });
       let stderr = "";
       child.stderr.on("data", (chunk) => (stderr += chunk));
       child.on("exit", (code) => resolve({ code, stderr }));
     });
 
   test("a backend origin from the environment replaces the embedded server", async () => {
-    const profile = await makeProfile({ HOURLOOM_BACKEND_ORIGIN: `${outsideOrigin}/` });
+    const profile = await makeProfile({
+      HOURLOOM_BACKEND_ORIGIN: `${outsideOrigin}/`,
+    });
     const session = await Session.start(profile);
     try {
       const origin = await session.execute("return window.__HOURLOOM__.config.backendOrigin;");
@@ -386,7 +397,9 @@ describe("start-up outside WebDriver", () => {
   });
 
   test("a plain-http outside origin or a bad option stops the program with a reason", async () => {
-    const profile = await makeProfile({ HOURLOOM_BACKEND_ORIGIN: "http://sync.example.org" });
+    const profile = await makeProfile({
+      HOURLOOM_BACKEND_ORIGIN: "http://sync.example.org",
+    });
     const refused = await launch(profile.env, ["--automation"]);
     assert.equal(refused.code, 101);
     assert.match(refused.stderr, /must use https unless it points at this machine/);
@@ -394,6 +407,56 @@ describe("start-up outside WebDriver", () => {
     const bad = await launch(profile.env, ["--frobnicate"]);
     assert.equal(bad.code, 2);
     assert.match(bad.stderr, /unknown argument: --frobnicate/);
+  });
+
+  test("a crashed page process is replaced, but not over and over", async () => {
+    const profile = await makeProfile();
+    const home = {
+      ...profile.env,
+      XDG_DATA_HOME: profile.dir,
+      XDG_CACHE_HOME: join(profile.dir, "cache"),
+    };
+    delete home.HOURLOOM_AUTOMATION_DATA_DIR;
+    const program = spawn(BINARY, [], { env: home, stdio: ["ignore", "ignore", "pipe"] });
+    let stderr = "";
+    program.stderr.on("data", (chunk) => (stderr += chunk));
+    const pageProcess = () =>
+      childProcesses(program.pid).find(
+        ({ name, state }) => name.startsWith("WebKitWebProces") && state !== "Z",
+      )?.pid;
+    // A page process killed while WebKit is still starting it takes the program down with it
+    // (WebKit's own assertion); crashes of interest happen to a running page.
+    const settled = async (what, find) => {
+      const pid = await waitFor(what, find, 20000);
+      await sleep(2000);
+      return pid;
+    };
+    try {
+      let page = await settled("the page process", pageProcess);
+      // The reload is what starts a new page process.
+      for (let crash = 1; crash <= 3; crash++) {
+        const crashed = page;
+        process.kill(crashed, "SIGKILL");
+        page = await settled(`the page process after crash ${crash}`, () => {
+          const next = pageProcess();
+          return next !== crashed && next;
+        });
+      }
+      process.kill(page, "SIGKILL");
+      await sleep(3000);
+      assert.equal(pageProcess(), undefined, "a fourth crash within a minute is left alone");
+      assert.equal(program.exitCode, null, "the program keeps running");
+      assert.equal(stderr.match(/the page process of window "main" crashed/g)?.length, 4);
+    } finally {
+      const ended = new Promise((resolve) =>
+        program.exitCode !== null || program.signalCode !== null
+          ? resolve()
+          : program.once("exit", resolve),
+      );
+      program.kill("SIGTERM");
+      await Promise.race([ended, sleep(10000)]);
+      program.kill("SIGKILL");
+    }
   });
 
   test("a second launch hands over to the first instance and ends", async () => {

@@ -12,8 +12,7 @@ import { promisify } from "node:util";
 import { Session, makeProfile, secret, sleep, waitFor } from "./harness.mjs";
 
 const BINARY = process.env.HOURLOOM_SIGNIN_BINARY;
-if (!BINARY)
-  throw new Error("HOURLOOM_SIGNIN_BINARY must name the sign-in test build");
+if (!BINARY) throw new Error("HOURLOOM_SIGNIN_BINARY must name the sign-in test build");
 
 const PROVIDER = "http://127.0.0.1:21859"; // fixed in that build's pages
 const GOOGLE_CLIENT = "hourloom-e2e-google";
@@ -71,9 +70,7 @@ function answerAuthorization(url, response) {
   // The page tells what it can reach of the program: nothing.
   const probe = `<script>fetch("/apple/probe?bridge=" + typeof window.__HOURLOOM__)</script>`;
   response.writeHead(200, { "Content-Type": "text/html" });
-  response.end(
-    `<!doctype html><title>Apple</title><p>Apple sign-in</p>${probe}${next}`,
-  );
+  response.end(`<!doctype html><title>Apple</title><p>Apple sign-in</p>${probe}${next}`);
 }
 
 function answerConsent(response) {
@@ -92,8 +89,7 @@ function answerToken(url, body, response) {
     response.end(JSON.stringify(answer));
   };
   if (url.pathname === "/google/token") {
-    if (form.code !== "google-code-1")
-      return send(400, { error: "invalid_grant" });
+    if (form.code !== "google-code-1") return send(400, { error: "invalid_grant" });
     return send(200, {
       access_token: "ya29.e2e",
       id_token: idToken({
@@ -106,8 +102,7 @@ function answerToken(url, body, response) {
       }),
     });
   }
-  if (form.code !== "apple-code-1")
-    return send(400, { error: "invalid_grant" });
+  if (form.code !== "apple-code-1") return send(400, { error: "invalid_grant" });
   return send(200, {
     access_token: "apple.e2e",
     id_token: idToken({
@@ -169,8 +164,7 @@ async function signInProfile() {
   return profile;
 }
 
-const windowTitles = async () =>
-  (await promisify(execFile)("wmctrl", ["-l"])).stdout;
+const windowTitles = async () => (await promisify(execFile)("wmctrl", ["-l"])).stdout;
 
 // The social button with this label: whether it is there and whether it can be pressed.
 const buttonState = (session, label) =>
@@ -193,9 +187,7 @@ async function press(session, label) {
 }
 
 const bannerText = (session) =>
-  session.execute(
-    "return document.querySelector('[role=alert]')?.textContent ?? null;",
-  );
+  session.execute("return document.querySelector('[role=alert]')?.textContent ?? null;");
 
 async function openSignIn(session, path = "/signin") {
   await session.navigate(`hourloom://app${path}`);
@@ -216,20 +208,14 @@ describe("Google through the browser", () => {
     provider.mode = "error";
     provider.authorizations.length = 0;
     await press(session, "Sign in with Google");
-    await waitFor(
-      "the authorization request",
-      () => provider.authorizations.length === 1,
-    );
+    await waitFor("the authorization request", () => provider.authorizations.length === 1);
     await waitFor("the failure page", async () =>
       (await readFile(profile.browserPage, "utf8").catch(() => "")).includes(
         "Authentication failed",
       ),
     );
     const page = await readFile(profile.browserPage, "utf8");
-    assert.ok(
-      page.includes("&lt;script&gt;alert(1)&lt;/script&gt; said no"),
-      page,
-    );
+    assert.ok(page.includes("&lt;script&gt;alert(1)&lt;/script&gt; said no"), page);
     assert.ok(!page.includes("<script>alert(1)"));
     await waitFor("the button again", async () => {
       const state = await buttonState(session, "Sign in with Google");
@@ -247,11 +233,7 @@ describe("Google through the browser", () => {
     await writeFile(profile.browserPage, "");
     await openSignIn(session, "/signup");
     await press(session, "Sign up with Google");
-    await waitFor(
-      "/onboarding",
-      async () => (await session.path()) === "/onboarding",
-      20000,
-    );
+    await waitFor("/onboarding", async () => (await session.path()) === "/onboarding", 20000);
 
     const [{ query }] = provider.authorizations;
     assert.equal(query.client_id, GOOGLE_CLIENT);
@@ -272,11 +254,7 @@ describe("Google through the browser", () => {
       query.code_challenge,
     );
 
-    assert.ok(
-      (await readFile(profile.browserPage, "utf8")).includes(
-        "Authentication successful!",
-      ),
-    );
+    assert.ok((await readFile(profile.browserPage, "utf8")).includes("Authentication successful!"));
     assert.match(
       await waitFor("the access token", () => secret(profile, "access_token")),
       /^[\w-]+\.[\w-]+\.[\w-]+$/,
@@ -297,9 +275,7 @@ describe("Apple in the sign-in window", () => {
   test("closing the window by hand ends the flow silently", async () => {
     provider.mode = "stay";
     await press(session, APPLE_TITLE);
-    await waitFor("the sign-in window", async () =>
-      (await windowTitles()).includes(APPLE_TITLE),
-    );
+    await waitFor("the sign-in window", async () => (await windowTitles()).includes(APPLE_TITLE));
     assert.equal((await buttonState(session, APPLE_TITLE)).disabled, true);
     await promisify(execFile)("wmctrl", ["-c", APPLE_TITLE]);
     await waitFor("the button again", async () => {
@@ -318,18 +294,9 @@ describe("Apple in the sign-in window", () => {
     provider.tokenRequests.length = 0;
     provider.pages.length = 0;
     await press(session, APPLE_TITLE);
-    await waitFor("the sign-in window", async () =>
-      (await windowTitles()).includes(APPLE_TITLE),
-    );
-    await waitFor(
-      "/onboarding",
-      async () => (await session.path()) === "/onboarding",
-      20000,
-    );
-    await waitFor(
-      "the window to close",
-      async () => !(await windowTitles()).includes(APPLE_TITLE),
-    );
+    await waitFor("the sign-in window", async () => (await windowTitles()).includes(APPLE_TITLE));
+    await waitFor("/onboarding", async () => (await session.path()) === "/onboarding", 20000);
+    await waitFor("the window to close", async () => !(await windowTitles()).includes(APPLE_TITLE));
 
     const [{ query }] = provider.authorizations;
     assert.deepEqual(query, {
@@ -347,10 +314,7 @@ describe("Apple in the sign-in window", () => {
     // The client secret is a JWT signed with the team's key.
     const [header, claims, signature] = form.client_secret.split(".");
     assert.equal(JSON.parse(Buffer.from(header, "base64url")).kid, "E2EKEY");
-    assert.equal(
-      JSON.parse(Buffer.from(claims, "base64url")).sub,
-      APPLE_CLIENT,
-    );
+    assert.equal(JSON.parse(Buffer.from(claims, "base64url")).sub, APPLE_CLIENT);
     assert.ok(
       verify(
         "sha256",
@@ -361,10 +325,6 @@ describe("Apple in the sign-in window", () => {
     );
     await waitFor("the access token", () => secret(profile, "access_token"));
     await sleep(500);
-    assert.equal(
-      provider.tokenRequests.length,
-      1,
-      "one redirect, one exchange",
-    );
+    assert.equal(provider.tokenRequests.length, 1, "one redirect, one exchange");
   });
 });
