@@ -20,48 +20,16 @@
 #include <string>
 #include <vector>
 
+#include "bench_client.hpp"
 #include "hourloom/server/server.hpp"
 
-namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 namespace json = boost::json;
-using Clock = std::chrono::steady_clock;
+using hourloom::bench::Client;
+using hourloom::bench::Clock;
 
 namespace {
-
-class Client {
- public:
-  explicit Client(std::uint16_t port) : port_(port), stream_(ioc_) {
-    stream_.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-  }
-  json::value call(http::verb verb, const std::string& path, const json::value& body = nullptr) {
-    http::request<http::string_body> req{verb, path, 11};
-    req.set(http::field::host, "127.0.0.1:" + std::to_string(port_));
-    if (!token_.empty()) req.set(http::field::authorization, "Bearer " + token_);
-    if (!body.is_null()) {
-      req.set(http::field::content_type, "application/json");
-      req.body() = json::serialize(body);
-    }
-    req.prepare_payload();
-    http::write(stream_, req);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> res;
-    http::read(stream_, buffer, res);
-    if (res.result_int() >= 300) {
-      std::fprintf(stderr, "%s: %d %s\n", path.c_str(), res.result_int(), res.body().c_str());
-      std::exit(1);
-    }
-    return json::parse(res.body());
-  }
-  void token(std::string t) { token_ = std::move(t); }
-
- private:
-  std::uint16_t port_;
-  asio::io_context ioc_;
-  beast::tcp_stream stream_;
-  std::string token_;
-};
 
 void exec(sqlite3* db, const char* sql) {
   char* error = nullptr;
@@ -116,11 +84,10 @@ void measure(Client& client, const char* name, int rounds,
     auto target = path(i);
     auto t0 = Clock::now();
     client.call(http::verb::get, target);
-    samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    samples.push_back(hourloom::bench::ms(Clock::now() - t0));
   }
-  std::sort(samples.begin(), samples.end());
-  std::printf("%-40s %9.2f %9.2f\n", name, samples[samples.size() / 2],
-              samples[std::min(samples.size() - 1, samples.size() * 99 / 100)]);
+  auto p = hourloom::bench::percentiles(std::move(samples));
+  std::printf("%-40s %9.2f %9.2f\n", name, p.p50, p.p99);
 }
 
 }  // namespace

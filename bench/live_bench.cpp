@@ -22,62 +22,19 @@
 #include <thread>
 #include <vector>
 
+#include "bench_client.hpp"
 #include "hourloom/server/server.hpp"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
-namespace http = beast::http;
 namespace websocket = beast::websocket;
 namespace json = boost::json;
-using Clock = std::chrono::steady_clock;
+using hourloom::bench::Client;
+using hourloom::bench::Clock;
+using hourloom::bench::ms;
+using hourloom::bench::percentiles;
 
 namespace {
-
-double ms(Clock::duration d) {
-  return std::chrono::duration<double, std::milli>(d).count();
-}
-
-struct Percentiles {
-  double p50, p99;
-};
-
-Percentiles percentiles(std::vector<double> samples) {
-  std::sort(samples.begin(), samples.end());
-  auto at = [&](double q) {
-    return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * samples.size()))];
-  };
-  return {at(0.50), at(0.99)};
-}
-
-class Client {
- public:
-  explicit Client(std::uint16_t port) : port_(port), stream_(ioc_) {
-    stream_.connect(asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
-  }
-  json::value post(const std::string& path, const json::value& body,
-                   const std::string& token = "") {
-    http::request<http::string_body> req{http::verb::post, path, 11};
-    req.set(http::field::host, "127.0.0.1:" + std::to_string(port_));
-    req.set(http::field::content_type, "application/json");
-    if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
-    if (!body.is_null()) req.body() = json::serialize(body);
-    req.prepare_payload();
-    http::write(stream_, req);
-    beast::flat_buffer buffer;
-    http::response<http::string_body> res;
-    http::read(stream_, buffer, res);
-    if (res.result_int() >= 300) {
-      std::fprintf(stderr, "%s: %d %s\n", path.c_str(), res.result_int(), res.body().c_str());
-      std::exit(1);
-    }
-    return res.body().empty() ? json::value() : json::parse(res.body());
-  }
-
- private:
-  std::uint16_t port_;
-  asio::io_context ioc_;
-  beast::tcp_stream stream_;
-};
 
 // Many live connections of one user on one client thread; counts frames as they arrive.
 class Listeners {
@@ -164,19 +121,20 @@ int main(int argc, char** argv) {
                                                             {"password_confirm", "bench-password"},
                                                             {"turnstile_token", "bench"}});
   std::string token = json::value_to<std::string>(auth.at("tokens").at("access"));
-  auto a = client.post("/api/activities/", json::object{{"name", "A"}}, token).at("id").as_int64();
-  auto b = client.post("/api/activities/", json::object{{"name", "B"}}, token).at("id").as_int64();
+  client.token(token);
+  auto a = client.post("/api/activities/", json::object{{"name", "A"}}).at("id").as_int64();
+  auto b = client.post("/api/activities/", json::object{{"name", "B"}}).at("id").as_int64();
 
   std::printf("hourloom live benchmark, %d rounds, %u cores\n", rounds,
               std::thread::hardware_concurrency());
   std::vector<double> start_ms, switch_ms, stop_ms;
   for (int i = 0; i < rounds; ++i) {
     auto t0 = Clock::now();
-    client.post("/api/time-tracking/start/", json::object{{"activity_id", a}}, token);
+    client.post("/api/time-tracking/start/", json::object{{"activity_id", a}});
     auto t1 = Clock::now();
-    client.post("/api/time-tracking/switch/", json::object{{"activity_id", b}}, token);
+    client.post("/api/time-tracking/switch/", json::object{{"activity_id", b}});
     auto t2 = Clock::now();
-    client.post("/api/time-tracking/stop/", nullptr, token);
+    client.post("/api/time-tracking/stop/");
     auto t3 = Clock::now();
     start_ms.push_back(ms(t1 - t0));
     switch_ms.push_back(ms(t2 - t1));
@@ -197,9 +155,9 @@ int main(int argc, char** argv) {
       for (bool starting : {true, false}) {
         listeners.arm(Clock::now());
         if (starting) {
-          client.post("/api/time-tracking/start/", json::object{{"activity_id", a}}, token);
+          client.post("/api/time-tracking/start/", json::object{{"activity_id", a}});
         } else {
-          client.post("/api/time-tracking/stop/", nullptr, token);
+          client.post("/api/time-tracking/stop/");
         }
         listeners.wait();
       }

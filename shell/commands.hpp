@@ -44,7 +44,7 @@ struct CommandServices {
 };
 
 // Registers the program's commands: open_url, start_oauth_server, wait_for_oauth_callback and
-// open_oauth_webview, with their argument specifications.
+// open_oauth_webview, with the arguments each takes.
 void register_commands(platform::CommandTable& table, CommandServices services);
 
 }  // namespace hourloom::shell

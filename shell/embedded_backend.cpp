@@ -37,28 +37,16 @@ server::Config embedded_backend_config(const std::filesystem::path& data_dir, st
   std::map<std::string, std::string> settings;
   for (const char* name : kSignInSettings)
     if (auto found = env.find(name); found != env.end()) settings.insert(*found);
-  settings["HOURLOOM_DATA_DIR"] = data_dir.string();  // keeps the parser from asking for one
+  settings["HOURLOOM_DATA_DIR"] = data_dir.string();
   server::ParsedArguments parsed = server::parse_arguments({}, settings);
   if (parsed.kind == server::ParsedArguments::Kind::kError)
     throw std::runtime_error("the backend settings in the environment: " + parsed.message);
-  const server::Config& from_env = parsed.config;
-  server::Config config;
+  server::Config config = std::move(parsed.config);
   config.listen_host = "127.0.0.1";
   config.listen_port = port;
-  config.data_dir = data_dir;
   config.serve_ui = ui_dir;
   // Two workers serve one user's window; the rest of the machine is the user's.
   config.threads = 2;
-  config.verification_secret = from_env.verification_secret;
-  config.verification_url = from_env.verification_url;
-  config.google_client_id = from_env.google_client_id;
-  config.google_client_secret = from_env.google_client_secret;
-  config.google_token_url = from_env.google_token_url;
-  config.apple_client_id = from_env.apple_client_id;
-  config.apple_team_id = from_env.apple_team_id;
-  config.apple_key_id = from_env.apple_key_id;
-  config.apple_private_key = from_env.apple_private_key;
-  config.apple_token_url = from_env.apple_token_url;
   return config;
 }
 

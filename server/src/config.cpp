@@ -276,9 +276,6 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args,
   if (config.data_dir.empty()) config.data_dir = default_data_dir(env);
   if (config.data_dir.empty())
     return fail("no data directory: give --data-dir or set XDG_DATA_HOME");
-  if (config.database.empty()) config.database = config.data_dir / "hourloom.sqlite3";
-  if (config.secret_key_file.empty()) config.secret_key_file = config.data_dir / "secret.key";
-  if (config.mail_outbox.empty()) config.mail_outbox = config.data_dir / "outbox";
   return result;
 }
 

@@ -55,7 +55,7 @@ class CommandTable {
   std::map<std::string, Command, std::less<>> commands_;
 };
 
-// Checks the arguments of a call against the command's specification; empty when they fit,
+// Checks the arguments of a call against the ones the command takes; empty when they fit,
 // else the text the caller is rejected with.
 std::string check_arguments(const Command& command, const boost::json::object& args);
 

@@ -1,10 +1,6 @@
 #include "commands.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
@@ -12,6 +8,7 @@
 #include <future>
 #include <vector>
 
+#include "oauth/tests/browser_visit.hpp"
 #include "platform/task_pool.hpp"
 #include "web_address.hpp"
 
@@ -80,20 +77,6 @@ class Commands : public ::testing::Test {
   std::string window_error_;
 };
 
-void redirect(std::uint16_t port, const std::string& request) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  char sink[4096];
-  while (::recv(fd, sink, sizeof sink, 0) > 0) {
-  }
-  ::close(fd);
-}
-
 TEST_F(Commands, OpenUrlHandsOnlyAbsoluteWebAddressesToTheBrowserUnchanged) {
   const std::string good = "https://accounts.example/o/auth?scope=openid+email&state=a%2Fb#x";
   Answer answer = now("open_url", json::serialize(json::object{{"url", good}}));
@@ -133,7 +116,7 @@ TEST_F(Commands, BrowserRoadAnswersTheCodeAndTheLoopbackRedirectAddress) {
   EXPECT_EQ(now("wait_for_oauth_callback", R"({"state":"S"})").body, "No OAuth server running");
   EXPECT_EQ(waiting.wait_for(100ms), std::future_status::timeout);
 
-  redirect(port, "GET /?code=4%2F0Ab&scope=email+profile&state=S HTTP/1.1\r\n\r\n");
+  test_support::visit(port, "GET /?code=4%2F0Ab&scope=email+profile&state=S HTTP/1.1\r\n\r\n");
   ASSERT_EQ(waiting.wait_for(5s), std::future_status::ready);
   Answer answer = waiting.get();
   ASSERT_TRUE(answer.ok) << answer.body;

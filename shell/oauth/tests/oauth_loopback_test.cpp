@@ -1,18 +1,17 @@
 #include "oauth_loopback.hpp"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <future>
 #include <thread>
 
+#include "browser_visit.hpp"
 #include "callback_query.hpp"
 
 namespace hourloom::shell {
 namespace {
+
+using test_support::visit;
 
 std::string decoded(const QueryValue& v) {
   if (auto* text = std::get_if<std::string>(&v)) return *text;
@@ -64,26 +63,6 @@ TEST(CallbackQuery, ParameterLookup) {
   EXPECT_EQ(to_valid_utf8("a\xFF"
                           "b\xC3"),
             "a\uFFFDb\uFFFD");
-}
-
-// A browser's side of one redirect: the raw request, then everything the server wrote back.
-std::string visit(std::uint16_t port, const std::string& request) {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  if (!request.empty())
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  else
-    ::shutdown(fd, SHUT_WR);
-  std::string reply;
-  char buffer[4096];
-  for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;)
-    reply.append(buffer, static_cast<std::size_t>(n));
-  ::close(fd);
-  return reply;
 }
 
 struct Exchange {
@@ -174,13 +153,7 @@ TEST(OAuthLoopback, ListenerSlotRules) {
   visit(port, "GET /?code=c&state=S HTTP/1.1\r\n\r\n");
   EXPECT_TRUE(std::holds_alternative<OAuthCallbackResult>(result.get()));
   // The listener is gone with the wait: a second redirect finds nothing listening.
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_NE(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
+  EXPECT_EQ(test_support::connect_loopback(port), -1);
 }
 
 TEST(OAuthLoopback, AbandonedWaitsEnd) {

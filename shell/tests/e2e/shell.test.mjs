@@ -370,6 +370,18 @@ describe("an account", { skip: NO_SCREENS }, () => {
 });
 
 describe("start-up outside WebDriver", () => {
+  // The environment of a launch by the user (the single instance), with its folders in the
+  // profile's.
+  const ordinaryLaunch = (profile) => {
+    const env = {
+      ...profile.env,
+      XDG_DATA_HOME: profile.dir,
+      XDG_CACHE_HOME: join(profile.dir, "cache"),
+    };
+    delete env.HOURLOOM_AUTOMATION_DATA_DIR;
+    return env;
+  };
+
   const launch = (env, args = []) =>
     new Promise((resolve) => {
       const child = spawn(BINARY, args, {
@@ -411,12 +423,7 @@ describe("start-up outside WebDriver", () => {
 
   test("a crashed page process is replaced, but not over and over", async () => {
     const profile = await makeProfile();
-    const home = {
-      ...profile.env,
-      XDG_DATA_HOME: profile.dir,
-      XDG_CACHE_HOME: join(profile.dir, "cache"),
-    };
-    delete home.HOURLOOM_AUTOMATION_DATA_DIR;
+    const home = ordinaryLaunch(profile);
     const program = spawn(BINARY, [], { env: home, stdio: ["ignore", "ignore", "pipe"] });
     let stderr = "";
     program.stderr.on("data", (chunk) => (stderr += chunk));
@@ -461,12 +468,7 @@ describe("start-up outside WebDriver", () => {
 
   test("a second launch hands over to the first instance and ends", async () => {
     const profile = await makeProfile();
-    const home = {
-      ...profile.env,
-      XDG_DATA_HOME: profile.dir,
-      XDG_CACHE_HOME: join(profile.dir, "cache"),
-    };
-    delete home.HOURLOOM_AUTOMATION_DATA_DIR;
+    const home = ordinaryLaunch(profile);
     const first = spawn(BINARY, [], { env: home, stdio: "ignore" });
     try {
       await waitFor(

@@ -194,17 +194,23 @@ async function openSignIn(session, path = "/signin") {
   await waitFor(path, async () => (await session.path()) === path);
 }
 
-describe("Google through the browser", () => {
-  let profile;
-  let session;
+// A program on "/signin" with a profile of its own, for the tests of one group.
+function signedOutProgram() {
+  const program = {};
   before(async () => {
-    profile = await signInProfile();
-    session = await Session.start(profile, BINARY);
-    await openSignIn(session);
+    program.profile = await signInProfile();
+    program.session = await Session.start(program.profile, BINARY);
+    await openSignIn(program.session);
   });
-  after(() => session?.close());
+  after(() => program.session?.close());
+  return program;
+}
+
+describe("Google through the browser", () => {
+  const program = signedOutProgram();
 
   test("a refusal at the provider ends silently and frees the button", async () => {
+    const { profile, session } = program;
     provider.mode = "error";
     provider.authorizations.length = 0;
     await press(session, "Sign in with Google");
@@ -227,6 +233,7 @@ describe("Google through the browser", () => {
   });
 
   test("a grant signs a new user in with PKCE and lands on /onboarding", async () => {
+    const { profile, session } = program;
     provider.mode = "grant";
     provider.authorizations.length = 0;
     provider.tokenRequests.length = 0;
@@ -263,16 +270,10 @@ describe("Google through the browser", () => {
 });
 
 describe("Apple in the sign-in window", () => {
-  let profile;
-  let session;
-  before(async () => {
-    profile = await signInProfile();
-    session = await Session.start(profile, BINARY);
-    await openSignIn(session);
-  });
-  after(() => session?.close());
+  const program = signedOutProgram();
 
   test("closing the window by hand ends the flow silently", async () => {
+    const { session } = program;
     provider.mode = "stay";
     await press(session, APPLE_TITLE);
     await waitFor("the sign-in window", async () => (await windowTitles()).includes(APPLE_TITLE));
@@ -289,6 +290,7 @@ describe("Apple in the sign-in window", () => {
 
   // Opening it again also shows that the closed window gave its label back.
   test("the redirect to the public origin is stopped, handed over and signs the user in", async () => {
+    const { profile, session } = program;
     provider.mode = "grant";
     provider.authorizations.length = 0;
     provider.tokenRequests.length = 0;
