@@ -12,7 +12,11 @@ App::App(Config cfg, std::string origin, std::string secret_key)
       mail_origin(config.public_origin.empty() ? own_origin : config.public_origin),
       db(config.database),
       signer(std::move(secret_key)),
-      outbox(config.mail_outbox, config.mail_from),
+      outbox(config.mail_outbox, config.mail_from,
+             [notify = config.on_outbox_mail](const auth::MailMessage& message,
+                                               const std::filesystem::path& file) {
+               if (notify) notify({message.to, message.subject, message.link, file});
+             }),
       login_failures(5, kFifteenMinutes),
       mail_requests(3, kFifteenMinutes) {}
 

@@ -70,29 +70,33 @@ std::string issue_mail_token(db::Connection& conn, std::int64_t user_id, const c
 // Mail goes out after the commit; a failure to write it is logged, never shown as a failed
 // sign-up.
 void send_mail(App& app, const std::string& to, const std::string& subject,
-               const std::string& body) {
+               const std::string& body, const std::string& link) {
   try {
-    app.outbox.send({to, subject, body});
+    app.outbox.send({to, subject, body, link});
   } catch (const std::exception& e) {
     util::log_error(std::string("mail not sent: ") + e.what());
   }
 }
 
 void send_verification(App& app, const std::string& to, const std::string& token) {
+  const std::string link = app.mail_origin + "/verify-email/" + token;
   send_mail(app, to, "Confirm your e-mail address for Hourloom",
             "Welcome to Hourloom!\n\nPlease confirm your e-mail address by opening this link:\n\n" +
-                app.mail_origin + "/verify-email/" + token +
+                link +
                 "\n\nThe link works for 48 hours. If you did not create an account, ignore this "
-                "message.\n");
+                "message.\n",
+            link);
 }
 
 void send_reset(App& app, const std::string& to, const std::string& token) {
+  const std::string link = app.mail_origin + "/reset-password/" + token;
   send_mail(app, to, "Reset your Hourloom password",
             "Someone asked to reset the password of your Hourloom account.\n\nTo choose a new "
             "password, open this link:\n\n" +
-                app.mail_origin + "/reset-password/" + token +
+                link +
                 "\n\nThe link works for one hour. If you did not ask for it, ignore this message; "
-                "your password stays as it is.\n");
+                "your password stays as it is.\n",
+            link);
 }
 
 void check_mail_rate(App& app, const std::string& kind, const std::string& email_key,

@@ -42,8 +42,10 @@ void write_file(const std::filesystem::path& path, const std::string& content) {
 
 }  // namespace
 
-MailOutbox::MailOutbox(std::filesystem::path directory, std::string from)
-    : directory_(std::move(directory)), from_(std::move(from)) {}
+MailOutbox::MailOutbox(
+    std::filesystem::path directory, std::string from,
+    std::function<void(const MailMessage&, const std::filesystem::path&)> written)
+    : directory_(std::move(directory)), from_(std::move(from)), written_(std::move(written)) {}
 
 std::filesystem::path MailOutbox::send(const MailMessage& message) const {
   std::filesystem::create_directories(directory_);
@@ -68,6 +70,7 @@ std::filesystem::path MailOutbox::send(const MailMessage& message) const {
   write_file(temporary, content);
   std::filesystem::rename(temporary, final_path);
   util::log_info("mail written to outbox: " + final_path.string());
+  if (written_) written_(message, final_path);
   return final_path;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace hourloom::server::auth {
@@ -9,13 +10,16 @@ struct MailMessage {
   std::string to;
   std::string subject;
   std::string body;  // plain text
+  std::string link;  // the address the body asks the reader to open, if any
 };
 
 // Without a mail relay every message is written as an .eml file into the outbox folder, where
 // the user (or a test) can open it. Only the file name is logged: bodies carry tokens.
 class MailOutbox {
  public:
-  MailOutbox(std::filesystem::path directory, std::string from);
+  // `written` (may be empty) hears of each message once its file is in place.
+  MailOutbox(std::filesystem::path directory, std::string from,
+             std::function<void(const MailMessage&, const std::filesystem::path&)> written = {});
 
   // Answers the path of the written file; throws when it cannot be written.
   std::filesystem::path send(const MailMessage& message) const;
@@ -25,6 +29,7 @@ class MailOutbox {
  private:
   std::filesystem::path directory_;
   std::string from_;
+  std::function<void(const MailMessage&, const std::filesystem::path&)> written_;
 };
 
 }  // namespace hourloom::server::auth

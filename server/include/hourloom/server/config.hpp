@@ -2,12 +2,22 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace hourloom::server {
+
+// A message written to the outbox because no mail relay is set: a program that embeds the
+// server can show it to its user.
+struct OutboxMail {
+  std::string to;
+  std::string subject;
+  std::string link;            // the address the message asks its reader to open
+  std::filesystem::path file;  // the written .eml file
+};
 
 // Run-time settings of the backend service. Every one is a command-line flag and an
 // environment variable (flags win); `usage()` lists them.
@@ -25,6 +35,9 @@ struct Config {
   std::filesystem::path mail_outbox;         // default: <data dir>/outbox
   std::string mail_from = "Hourloom <no-reply@localhost>";
   std::string public_origin;       // mail links; default: this server's own origin
+  // Called on a server thread after each outbox write; not a setting (set by an embedding
+  // program). It must not block.
+  std::function<void(const OutboxMail&)> on_outbox_mail;
   std::filesystem::path serve_ui;  // a built UI to serve at this origin, or empty
   unsigned threads = 0;            // 0: chosen from the processor count
   bool sample_data = true;         // new accounts start with a week of sample data
