@@ -1,9 +1,7 @@
 import type { Area } from "../core/records";
+import { DEFAULT_COLOR } from "./palette";
 
-/** The colour of an area without one (the palette's first). */
-export const DEFAULT_AREA_COLOR = "#3b82f6";
-
-/** The colour an area is drawn in. */
+/** An area without a colour is drawn in the palette's first. */
 export function areaColor(area: Pick<Area, "color">): string {
-  return area.color ?? DEFAULT_AREA_COLOR;
+  return area.color ?? DEFAULT_COLOR;
 }

@@ -2,7 +2,7 @@ import { Button } from "../../core/ui/Button";
 import { ColorSwatches } from "../../core/ui/ColorSwatches";
 import { Dialog, DialogContent, DialogFooter } from "../../core/ui/Dialog";
 import { TextField } from "../../core/ui/TextField";
-import { PALETTE_STAND_IN } from "./paletteStandIn";
+import { PALETTE } from "../../catalogue/palette";
 import type { AreaEditor } from "./useAreaEditor";
 
 /** Adds or edits one area. Cancel, Escape or a click beside it close it and forget the form. */
@@ -43,7 +43,7 @@ export function AreaEditorDialog({ editor }: { editor: AreaEditor }) {
             </span>
             <ColorSwatches
               label="Color"
-              colors={PALETTE_STAND_IN}
+              colors={PALETTE}
               value={state.color}
               onChange={editor.setColor}
             />

@@ -1,6 +1,6 @@
 import { useCallback, useState } from "react";
 import { fieldMessage } from "../../catalogue/failures";
-import { DEFAULT_AREA_COLOR } from "../../catalogue/areaColor";
+import { DEFAULT_COLOR } from "../../catalogue/palette";
 import type { Area, AreaFields } from "../../core/records";
 import { validateAreaName } from "./areaRules";
 
@@ -20,7 +20,7 @@ const CLOSED: AreaEditorState = {
   open: false,
   editingId: null,
   name: "",
-  color: DEFAULT_AREA_COLOR,
+  color: DEFAULT_COLOR,
   nameError: null,
   nameTouched: false,
   submitted: false,
@@ -46,7 +46,7 @@ export function useAreaEditor({ addArea, updateArea }: Saving) {
       open: true,
       editingId: area.id,
       name: area.name,
-      color: area.color ?? DEFAULT_AREA_COLOR,
+      color: area.color ?? DEFAULT_COLOR,
     });
   }, []);
 
