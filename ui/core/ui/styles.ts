@@ -1,8 +1,11 @@
 // Class lists the kit's pieces share, so that every screen looks like the frame.
 
-/** The keyboard focus ring: shown for keyboard focus only, never for a mouse press. */
+/**
+ * The keyboard focus ring: shown for keyboard focus only, never for a mouse press. (No
+ * `outline-none` beside it: that would also hide the ring's own outline.)
+ */
 export const FOCUS_RING =
-  "outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-blue-500";
+  "focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-blue-500";
 
 /** A raised surface: dialogs, menus and pop-overs. */
 export const SURFACE =
