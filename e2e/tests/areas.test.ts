@@ -23,6 +23,14 @@ async function cardOrder(page: Page): Promise<string[]> {
   return labels.map((label) => label.replace(/^Edit /, ""));
 }
 
+/** Waits until the drag's live region says `text`. */
+async function heard(page: Page, text: string): Promise<void> {
+  await page
+    .locator('[id^="DndLiveRegion"]')
+    .filter({ hasText: text })
+    .waitFor({ state: "attached" });
+}
+
 function reorderAnswered(page: Page) {
   return page.waitForResponse(
     (response) => response.url().endsWith("/api/areas/reorder/") && response.ok(),
@@ -120,9 +128,14 @@ describe("the areas screen in the browser", () => {
 
     await page.getByRole("button", { name: `Reorder ${third}` }).focus();
     const answered = reorderAnswered(page);
+    // Each key waits for what assistive technology hears, as a person waits to see the move.
+    const count = 3 + rest.length;
     await page.keyboard.press("Space");
+    await heard(page, `Picked up ${third}, in place 3 of ${String(count)}.`);
     await page.keyboard.press("ArrowLeft");
+    await heard(page, `${third} is over place 2 of ${String(count)}.`);
     await page.keyboard.press("ArrowLeft");
+    await heard(page, `${third} is over place 1 of ${String(count)}.`);
     await page.keyboard.press("Space");
     const request = (await answered).request();
 

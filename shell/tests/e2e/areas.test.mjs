@@ -2,7 +2,7 @@
 // the keyboard and find the order kept over a reload.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Session, makeProfile, sleep, waitFor } from "./harness.mjs";
+import { Session, makeProfile, waitFor } from "./harness.mjs";
 
 const PASSWORD = "correct horse battery";
 const KEY = { space: "\uE00D", left: "\uE012" };
@@ -20,10 +20,7 @@ async function api(path, init = {}) {
     },
   });
   const answer = await response.json();
-  assert.ok(
-    response.ok,
-    `${path} answered ${response.status}: ${JSON.stringify(answer)}`,
-  );
+  assert.ok(response.ok, `${path} answered ${response.status}: ${JSON.stringify(answer)}`);
   return answer;
 }
 
@@ -34,16 +31,12 @@ const cardOrder = () =>
       .map((button) => button.getAttribute("aria-label").slice("Edit ".length));`);
 
 const shown = (css) =>
-  session.execute(
-    `return document.querySelector(${JSON.stringify(css)}) !== null;`,
-  );
+  session.execute(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
 
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = `areas-${Date.now()}@example.com`;
   ({
     tokens: { access: token },
@@ -60,38 +53,26 @@ before(async () => {
 
   await session.navigate("hourloom://app/signin");
   await session.type(
-    await waitFor("the form", () =>
-      session.find('input[autocomplete="email"]'),
-    ),
+    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
     email,
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
-  await waitFor(
-    "/track",
-    async () => (await session.path()) === "/track",
-    20000,
-  );
+  await waitFor("/track", async () => (await session.path()) === "/track", 20000);
 });
 
 after(() => session?.close());
 
 test("the areas screen adds an area and keeps a keyboard move over a reload", async () => {
   await session.navigate("hourloom://app/settings/areas");
-  const add = await waitFor("the add button", () =>
-    session.find('[data-tour="add-area-button"]'),
-  );
+  const add = await waitFor("the add button", () => session.find('[data-tour="add-area-button"]'));
   const [first, second, third, ...rest] = await cardOrder();
   assert.ok(third, "the sample data gives at least three areas");
 
   await session.click(add);
-  const name = await waitFor("the editor", () =>
-    session.find('[role="dialog"] input'),
-  );
+  const name = await waitFor("the editor", () => session.find('[role="dialog"] input'));
   await session.type(name, "Reading");
-  await session.click(
-    await session.find('[role="dialog"] button[type="submit"]'),
-  );
+  await session.click(await session.find('[role="dialog"] button[type="submit"]'));
   await waitFor("the notice", () =>
     session.execute(
       `return [...document.querySelectorAll('[role="alert"]')].some((n) => n.textContent === "Area created");`,
@@ -100,19 +81,29 @@ test("the areas screen adds an area and keeps a keyboard move over a reload", as
   assert.equal(await shown('[role="dialog"]'), false);
   assert.equal((await cardOrder()).at(-1), "Reading");
 
-  // Pick the third card up, two places to the left, drop it: one key at a time, as typed.
+  // Pick the third card up, two places to the left, drop it: each key waits for what
+  // assistive technology hears, as a person waits to see the move.
   const handle = await session.find(`button[aria-label="Reorder ${third}"]`);
-  for (const key of [KEY.space, KEY.left, KEY.left, KEY.space]) {
+  const places = 4 + rest.length;
+  const steps = [
+    [KEY.space, `Picked up ${third}, in place 3 of ${places}.`],
+    [KEY.left, `${third} is over place 2 of ${places}.`],
+    [KEY.left, `${third} is over place 1 of ${places}.`],
+    [KEY.space, `${third} dropped in place 1 of ${places}.`],
+  ];
+  for (const [key, said] of steps) {
     await session.type(handle, key);
-    await sleep(150);
+    await waitFor(`"${said}"`, () =>
+      session.execute(
+        `return document.querySelector('[id^="DndLiveRegion"]')?.textContent === ${JSON.stringify(said)};`,
+      ),
+    );
   }
   const moved = [third, first, second, ...rest, "Reading"];
   assert.deepEqual(await cardOrder(), moved);
   await waitFor("the stored order", async () => {
     const stored = await api("areas/");
-    return (
-      JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved)
-    );
+    return JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved);
   });
 
   await session.execute("location.reload();");

@@ -91,12 +91,21 @@ function spokenMoves(areas: Area[]): Announcements {
     areas.find((area) => area.id === Number(id))?.name ?? "The area";
   const placeOf = (id: UniqueIdentifier) =>
     `place ${String(areas.findIndex((area) => area.id === Number(id)) + 1)} of ${String(areas.length)}`;
+  // Only a change of place is news: the card starts over its own place, and saying so would
+  // cut the "Picked up" short.
+  let lastOver: UniqueIdentifier | null = null;
   return {
-    onDragStart: ({ active }) => `Picked up ${nameOf(active.id)}, in ${placeOf(active.id)}.`,
-    onDragOver: ({ active, over }) =>
-      over
+    onDragStart: ({ active }) => {
+      lastOver = active.id;
+      return `Picked up ${nameOf(active.id)}, in ${placeOf(active.id)}.`;
+    },
+    onDragOver: ({ active, over }) => {
+      if ((over?.id ?? null) === lastOver) return undefined;
+      lastOver = over?.id ?? null;
+      return over
         ? `${nameOf(active.id)} is over ${placeOf(over.id)}.`
-        : `${nameOf(active.id)} is over no place.`,
+        : `${nameOf(active.id)} is over no place.`;
+    },
     onDragEnd: ({ active, over }) =>
       over
         ? `${nameOf(active.id)} dropped in ${placeOf(over.id)}.`
