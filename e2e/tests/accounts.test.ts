@@ -20,6 +20,19 @@ describe("accounts in the browser", () => {
     expect(await page.getByRole("navigation", { name: "Main" }).count()).toBe(0);
   });
 
+  it("offers no social sign-in when the build has no provider settings", async () => {
+    const { page } = suite.browser;
+    for (const [path, title] of [
+      ["/signin", "Sign In"],
+      ["/signup", "Create Account"],
+    ] as const) {
+      await page.goto(`${suite.server.origin}${path}`);
+      await page.getByRole("heading", { name: title }).waitFor();
+      expect(await page.getByRole("button", { name: /Google|Apple/ }).count()).toBe(0);
+      expect(await page.getByText("Or continue with email").count()).toBe(0);
+    }
+  });
+
   it("shows the backend's message for a wrong password and keeps the fields", async () => {
     const { page } = suite.browser;
     const email = newEmail();
