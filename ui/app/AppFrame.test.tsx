@@ -57,6 +57,16 @@ describe("routes and guards", () => {
   });
 
   it.each([
+    ["/track", "Loading..."],
+    ["/onboarding", "Loading..."],
+    ["/history", "Loading your dashboard..."],
+  ])("%s shows the centred spinner while the session starts", (path, label) => {
+    signedIn();
+    renderAt(path, <AppFrame />);
+    expect(screen.getByText(label).closest("[role=status]")?.querySelector("svg")).toBeTruthy();
+  });
+
+  it.each([
     [undefined, "/settings/areas"],
     [null, "/settings/areas"],
     [true, "/settings/areas"],

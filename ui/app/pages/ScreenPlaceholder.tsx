@@ -23,7 +23,7 @@ export function ScreenPlaceholder({
   return (
     <main className="mx-auto max-w-6xl p-6">
       <PageHeader title={title} {...(description !== undefined && { description })} />
-      <section className="max-w-2xl rounded-xl border border-neutral-200 bg-white p-6 dark:border-neutral-800 dark:bg-neutral-900">
+      <section className="max-w-2xl rounded-xl border border-line bg-surface p-6">
         <p className="text-sm leading-6 text-neutral-600 dark:text-neutral-300">{note}</p>
         {trackLink !== null && (
           <Link
