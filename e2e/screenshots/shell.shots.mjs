@@ -7,7 +7,7 @@
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { Session, makeProfile, waitFor } from "../../shell/tests/e2e/harness.mjs";
+import { Session, makeProfile, sleep, waitFor } from "../../shell/tests/e2e/harness.mjs";
 import { PASSWORD, newEmail, signUp } from "../support/api.ts";
 import { COMPUTER_ZONE, OUT_DIR, PROFILE_ZONE, SIZES, THEMES, shotName } from "./screens.ts";
 
@@ -40,23 +40,32 @@ async function waitForText(text) {
   );
 }
 
+/** The element, once the page has drawn it. */
+async function element(css) {
+  await waitFor(css, () => run("return document.querySelector(arguments[0]) !== null;", [css]));
+  return session.find(css);
+}
+
 async function type(css, text) {
-  const field = await session.find(css);
+  const field = await element(css);
   await run("arguments[0].value = ''; arguments[0].focus();", [
     { "element-6066-11e4-a52e-4f735466cecf": field },
   ]);
   await session.type(field, text);
 }
 
-const submit = async () => session.click(await session.find("button[type=submit]"));
+const submit = async () => session.click(await element("button[type=submit]"));
 
 /** Waits until nothing on the page is still moving in, then takes the picture. */
 async function shoot(file) {
   await session.executeAsync(
     `await Promise.all(document.getAnimations()
        .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
-       .map((animation) => animation.finished));`,
+       .map((animation) => animation.finished));
+     await new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame)));`,
   );
+  // The web view's snapshot lags the page's own frames a little after a navigation or a resize.
+  await sleep(500);
   const png = await session.command("GET", "/screenshot");
   await writeFile(join(OUT_DIR, file), Buffer.from(png, "base64"));
 }
@@ -110,7 +119,7 @@ describe("screenshots in the desktop program", () => {
         await shoot(name("onboarding"));
 
         await open("/track");
-        await session.click(await session.find("button[aria-label='Sign Out']"));
+        await session.click(await element("button[aria-label='Sign Out']"));
         await waitFor("/signin", async () => (await session.path()) === "/signin");
       });
     }
