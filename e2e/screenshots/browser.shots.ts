@@ -1,6 +1,7 @@
 // Screenshots of the first screens in Chromium. Not part of the test suites: run by hand with
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts
-// after building the UI (see scripts/test-e2e); the pictures land in $HOURLOOM_SHOTS_DIR.
+//   cd e2e && npx vitest run --config screenshots/vitest.config.ts browser
+// after building the UI and the server (see scripts/test-e2e); the pictures land in
+// $HOURLOOM_SHOTS_DIR (/tmp/hourloom-screenshots by default).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
