@@ -9,9 +9,9 @@ const WINTER = new Date("2024-01-15T12:00:00Z");
 
 describe("the language of dates", () => {
   it.each([
-    ["C", "en-US", "March 4, 2024", 0],
-    ["", "en-US", "March 4, 2024", 0],
-    ["C.UTF-8", "en-US", "March 4, 2024", 0],
+    ["C", "en-US", "March 4, 2024", 1],
+    ["", "en-US", "March 4, 2024", 1],
+    ["C.UTF-8", "en-US", "March 4, 2024", 1],
     ["en-GB", "en-GB", "4 March 2024", 1],
     ["de-DE", "de-DE", "4. März 2024", 1],
     ["de_DE.UTF-8", "de-DE", "4. März 2024", 1],
