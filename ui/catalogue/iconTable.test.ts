@@ -3,6 +3,7 @@ import { renderToStaticMarkup } from "react-dom/server";
 import { describe, expect, it } from "vitest";
 import { ICON_CATEGORIES } from "./iconCategories.ts";
 import { ICON_GLYPHS } from "./iconGlyphs.ts";
+import { ICON_KEYWORDS } from "./iconKeywords.ts";
 import { ICON_KEYS } from "./iconKeys.ts";
 
 const SHARED_GLYPHS = [
@@ -71,5 +72,24 @@ describe("icon key table", () => {
     }
     const shared = [...byPicture.values()].filter((keys) => keys.length > 1);
     expect(shared).toEqual(SHARED_GLYPHS);
+  });
+});
+
+describe("icon keywords", () => {
+  it("give every key lower-case words in English and Russian, the model rows as written", () => {
+    expect(ICON_KEYWORDS).toMatchObject({
+      running: "run бег бегать спорт fitness cardio exercise marathon jog",
+      briefcase: "портфель work job business офис office career сумка",
+      coding: "код программирование programming code developer software engineering",
+      meditation: "медитация relax mindfulness calm peace yoga zen",
+      coffee: "кофе drink beverage cafe caffeine morning",
+      gamepad: "геймпад controller gaming video games console",
+    });
+    for (const key of ICON_KEYS) {
+      const words = ICON_KEYWORDS[key];
+      expect(words, key).toMatch(/[a-z]/);
+      expect(words, key).toMatch(/[а-яё]/);
+      expect(words, key).toBe(words.toLowerCase());
+    }
   });
 });
