@@ -3,7 +3,8 @@ import { Activity as ActivityShape, Check, ChevronsUpDown, Search } from "lucide
 import { useMemo, useState } from "react";
 import { cx } from "../core/ui/cx";
 import { Popover, PopoverContent, PopoverTrigger } from "../core/ui/Popover";
-import { FOCUS_RING, MENU_ITEM, MUTED_TEXT } from "../core/ui/styles";
+import { MUTED_TEXT } from "../core/ui/styles";
+import { FOCUS } from "./focusRing.ts";
 import { ActivityIcon } from "./ActivityIcon.tsx";
 import { activityOptions, nameMatches, type PickableActivity } from "./activityOptions.ts";
 
@@ -27,6 +28,11 @@ export interface ActivityPickerProps {
 }
 
 const NO_ICON_COLOR = "#374151";
+
+// cmdk marks every row data-disabled="false", so the kit's menu row (which dims any row that
+// carries the attribute) does not fit; rows here are highlighted by data-selected.
+const ROW =
+  "relative flex cursor-default items-center gap-2 rounded-md px-2 py-1.5 text-sm outline-none select-none data-[selected=true]:bg-neutral-100 dark:data-[selected=true]:bg-neutral-800";
 
 function Picture({ activity }: { activity: PickableActivity }) {
   if (activity.icon == null || activity.icon === "") {
@@ -88,7 +94,7 @@ export function ActivityPicker({
           disabled={disabled}
           className={cx(
             "flex h-9 w-full items-center gap-2 rounded-md border border-neutral-300 bg-white px-3 text-left text-sm hover:bg-neutral-50 disabled:cursor-not-allowed disabled:opacity-60 dark:border-neutral-700 dark:bg-neutral-950 dark:hover:bg-neutral-900",
-            FOCUS_RING,
+            FOCUS,
             className,
           )}
         >
@@ -120,10 +126,7 @@ export function ActivityPicker({
             {showNone && filter.trim() === "" && (
               <Command.Item
                 value="none"
-                className={cx(
-                  MENU_ITEM,
-                  "data-[selected=true]:bg-neutral-100 dark:data-[selected=true]:bg-neutral-800",
-                )}
+                className={ROW}
                 onSelect={() => {
                   choose(null);
                 }}
@@ -136,10 +139,7 @@ export function ActivityPicker({
               <Command.Item
                 key={activity.id}
                 value={String(activity.id)}
-                className={cx(
-                  MENU_ITEM,
-                  "data-[selected=true]:bg-neutral-100 dark:data-[selected=true]:bg-neutral-800",
-                )}
+                className={ROW}
                 onSelect={() => {
                   choose(activity.id);
                 }}

@@ -3,7 +3,8 @@ import { createElement, useId, useState, type ReactNode } from "react";
 import { Button, IconButton } from "../core/ui/Button";
 import { cx } from "../core/ui/cx";
 import { INPUT_CLASS } from "../core/ui/TextField";
-import { FOCUS_RING, MUTED_TEXT } from "../core/ui/styles";
+import { MUTED_TEXT } from "../core/ui/styles";
+import { FOCUS, OUTLINE_STYLE } from "./focusRing.ts";
 import { ActivityIcon } from "./ActivityIcon.tsx";
 import { EMOJI_CATEGORIES, EMOJI_LABELS } from "./emoji/emojiCatalogue.ts";
 import { EMOJI_KEYWORDS } from "./emoji/emojiKeywords.ts";
@@ -40,7 +41,7 @@ const FIRST_CATEGORY: Record<Tab, string> = { emoji: "Smileys", icon: "Sports" }
 
 const CELL = cx(
   "flex size-10 items-center justify-center rounded-md hover:bg-neutral-100 dark:hover:bg-neutral-800",
-  FOCUS_RING,
+  FOCUS,
 );
 const GRID = "grid grid-cols-[repeat(auto-fill,minmax(2.5rem,1fr))] gap-1 p-1";
 
@@ -111,7 +112,7 @@ export function IconEmojiPicker({
     <div className="flex max-h-[min(600px,80vh)] min-h-0 flex-col gap-3">
       <div className="flex items-center justify-between gap-2">
         <h2 className="text-lg leading-tight font-semibold">Select Icon or Emoji</h2>
-        <IconButton label="Close" onClick={onClose}>
+        <IconButton label="Close" className={OUTLINE_STYLE} onClick={onClose}>
           <X className="size-4" aria-hidden />
         </IconButton>
       </div>
@@ -127,7 +128,7 @@ export function IconEmojiPicker({
               tab === name
                 ? "bg-white shadow-sm dark:bg-neutral-950"
                 : "text-neutral-600 hover:text-neutral-900 dark:text-neutral-400 dark:hover:text-neutral-100",
-              FOCUS_RING,
+              FOCUS,
             )}
             onClick={() => {
               switchTab(name);
@@ -164,7 +165,7 @@ export function IconEmojiPicker({
             title="Clear search"
             className={cx(
               "absolute top-1/2 right-2 -translate-y-1/2 rounded p-1 text-neutral-400 hover:text-neutral-700 dark:hover:text-neutral-200",
-              FOCUS_RING,
+              FOCUS,
             )}
             onClick={() => {
               setSearch("");
@@ -186,18 +187,18 @@ export function IconEmojiPicker({
           />
         ) : (
           <>
-            <div className="flex gap-1 overflow-x-auto p-1" role="group" aria-label="Categories">
+            <div className="flex flex-wrap gap-1 p-1" role="group" aria-label="Categories">
               {(tab === "icon" ? ICON_CATEGORIES : EMOJI_CATEGORIES).map(({ name }) => (
                 <button
                   key={name}
                   type="button"
                   aria-pressed={category === name}
                   className={cx(
-                    "h-7 shrink-0 rounded-full px-3 text-xs font-medium",
+                    "h-6 shrink-0 rounded-full px-2.5 text-xs font-medium",
                     category === name
                       ? "bg-neutral-900 text-white dark:bg-white dark:text-neutral-900"
                       : "bg-neutral-100 text-neutral-700 hover:bg-neutral-200 dark:bg-neutral-800 dark:text-neutral-300 dark:hover:bg-neutral-700",
-                    FOCUS_RING,
+                    FOCUS,
                   )}
                   onClick={() => {
                     setCategory(name);
@@ -231,7 +232,7 @@ export function IconEmojiPicker({
                     "size-6 rounded-full",
                     color === iconColor &&
                       "ring-2 ring-neutral-900 ring-offset-2 ring-offset-white dark:ring-white dark:ring-offset-neutral-900",
-                    FOCUS_RING,
+                    FOCUS,
                   )}
                   style={{ backgroundColor: color }}
                   onClick={() => {
@@ -259,6 +260,7 @@ export function IconEmojiPicker({
               )}
             </div>
             <Button
+              className={OUTLINE_STYLE}
               disabled={selected === null}
               onClick={() => {
                 if (selected !== null) finish(ICON_PREFIX + selected);
