@@ -66,6 +66,7 @@ describe("ActivityPicker", () => {
     expect(screen.getByRole("combobox").textContent).toBe("📚Reading");
     open();
     const chosen = screen.getByRole("option", { name: "📚 Reading" });
+    expect(chosen.getAttribute("data-selected")).toBe("true");
     expect(chosen.querySelectorAll("svg:not(.invisible)").length).toBe(1);
     const other = screen.getByRole("option", { name: /apple picking/ });
     expect(other.querySelector("svg.invisible")).not.toBeNull();

@@ -112,7 +112,14 @@ export function ActivityPicker({
         </button>
       </PopoverTrigger>
       <PopoverContent className="w-[var(--radix-popover-trigger-width)] min-w-60 p-0">
-        <Command shouldFilter={false} label="Activities" className="flex flex-col">
+        <Command
+          shouldFilter={false}
+          loop
+          label="Activities"
+          // The chosen row is the one highlighted when the list opens.
+          defaultValue={value === null ? "none" : String(value)}
+          className="flex flex-col"
+        >
           <div className="flex items-center gap-2 border-b border-neutral-200 px-3 dark:border-neutral-800">
             <Search className="size-4 shrink-0 text-neutral-400" aria-hidden />
             <Command.Input
