@@ -131,6 +131,24 @@ describe("IconEmojiPicker", () => {
     );
   });
 
+  it("moves the focus through a grid with the arrow keys, Home and End", () => {
+    renderPicker("icon:running");
+    const grid = screen.getByRole("group", { name: "Sports" });
+    const cells = within(grid).getAllByRole("button");
+    const press = (key: string) => {
+      fireEvent.keyDown(document.activeElement ?? document.body, { key });
+      return cells.indexOf(document.activeElement as HTMLElement);
+    };
+    cells[0]?.focus();
+    expect(["ArrowRight", "End", "ArrowRight", "ArrowLeft", "Home"].map(press)).toEqual([
+      1,
+      cells.length - 1,
+      cells.length - 1,
+      cells.length - 2,
+      0,
+    ]);
+  });
+
   it("closes from its header", () => {
     const { onClose } = renderPicker(null);
     fireEvent.click(screen.getByRole("button", { name: "Close" }));

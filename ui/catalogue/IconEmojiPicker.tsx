@@ -5,6 +5,7 @@ import { cx } from "../core/ui/cx";
 import { INPUT_CLASS } from "../core/ui/TextField";
 import { MUTED_TEXT } from "../core/ui/styles";
 import { FOCUS, OUTLINE_STYLE } from "./focusRing.ts";
+import { moveFocusInGrid } from "./gridKeys.ts";
 import { ActivityIcon } from "./ActivityIcon.tsx";
 import { EMOJI_CATEGORIES, EMOJI_LABELS } from "./emoji/emojiCatalogue.ts";
 import { EMOJI_KEYWORDS } from "./emoji/emojiKeywords.ts";
@@ -208,7 +209,7 @@ export function IconEmojiPicker({
                 </button>
               ))}
             </div>
-            <div className={GRID} role="group" aria-label={category}>
+            <div className={GRID} role="group" aria-label={category} onKeyDown={moveFocusInGrid}>
               {tab === "icon"
                 ? ICON_CATEGORIES.find((c) => c.name === category)?.keys.map(iconCell)
                 : EMOJI_CATEGORIES.find((c) => c.name === category)?.emoji.map(emojiCell)}
@@ -324,7 +325,9 @@ function ResultSection({
       <h3 className={cx("px-1 text-xs font-semibold tracking-wide uppercase", MUTED_TEXT)}>
         {title}
       </h3>
-      <div className={GRID}>{children}</div>
+      <div className={GRID} onKeyDown={moveFocusInGrid}>
+        {children}
+      </div>
       {more > 0 && <p className={cx("px-1 text-xs", MUTED_TEXT)}>{`+${more} more ${noun}`}</p>}
     </section>
   );
