@@ -16,7 +16,7 @@ function Tab({ to, label }: { to: string; label: string }) {
           FOCUS_RING,
           isActive
             ? "border-neutral-900 text-neutral-900 dark:border-white dark:text-white"
-            : "border-transparent text-neutral-500 hover:text-neutral-900 dark:text-neutral-400 dark:hover:text-neutral-100",
+            : "border-transparent text-muted hover:text-neutral-900 dark:hover:text-neutral-100",
         )
       }
     >
@@ -35,10 +35,7 @@ export function SettingsFrame() {
         title="Settings"
         description={usesAreas ? "Manage your life areas and activities" : "Manage your activities"}
       />
-      <nav
-        aria-label="Settings"
-        className="mb-6 flex gap-6 border-b border-neutral-200 dark:border-neutral-800"
-      >
+      <nav aria-label="Settings" className="mb-6 flex gap-6 border-b border-line">
         {usesAreas && <Tab to="/settings/areas" label="Life Areas" />}
         <Tab to="/settings/activities" label="Activities" />
       </nav>

@@ -72,9 +72,9 @@ export function ColorSwatches({
           }}
           className={cx(
             "aspect-square w-full max-w-8 rounded-full border border-black/10 transition-transform hover:scale-110 dark:border-white/10",
-            "outline-none focus-visible:ring-2 focus-visible:ring-blue-500 focus-visible:ring-offset-2 focus-visible:ring-offset-white dark:focus-visible:ring-offset-neutral-900",
+            "outline-none focus-visible:ring-2 focus-visible:ring-focus focus-visible:ring-offset-2 focus-visible:ring-offset-surface",
             index === chosen &&
-              "ring-2 ring-neutral-900 ring-offset-2 ring-offset-white dark:ring-white dark:ring-offset-neutral-900",
+              "ring-2 ring-neutral-900 ring-offset-2 ring-offset-surface dark:ring-white",
           )}
           style={{ backgroundColor: color }}
         />

@@ -9,8 +9,7 @@ import { cx } from "../../core/ui/cx";
 import { FOCUS_RING } from "../../core/ui/styles";
 import { tourAnchor } from "../../core/ui/tourAnchors";
 
-const CARD =
-  "flex h-16 items-center gap-3 rounded-xl border bg-white pr-2 pl-1 dark:bg-neutral-900";
+const CARD = "flex h-16 items-center gap-3 rounded-xl border bg-surface pr-2 pl-1";
 
 interface AreaCardViewProps {
   area: Area;
@@ -89,7 +88,7 @@ export function AreaCard({ area, onEdit, onDelete }: AreaCardProps) {
         className={cx(
           isDragging
             ? "border-dashed border-neutral-400 opacity-40 dark:border-neutral-600"
-            : "border-neutral-200 shadow-sm dark:border-neutral-800",
+            : "border-line shadow-sm",
         )}
         handle={{ ...attributes, ...listeners, ref: setActivatorNodeRef }}
         onEdit={() => {
