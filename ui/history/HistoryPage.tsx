@@ -1,6 +1,6 @@
-import { ScreenPlaceholder } from "../app/pages/ScreenPlaceholder";
+import { HistoryView } from "./HistoryView";
 
 /** The history ("/history"), loaded as its own chunk. */
 export function HistoryPage() {
-  return <ScreenPlaceholder title="History" />;
+  return <HistoryView />;
 }
