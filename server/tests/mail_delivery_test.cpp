@@ -2,9 +2,11 @@
 
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <regex>
 #include <sstream>
 
+#include "auth/mail_sender.hpp"
 #include "support/accounts.hpp"
 #include "support/database_access.hpp"
 #include "support/fake_smtp_server.hpp"
@@ -247,6 +249,37 @@ TEST(MailDelivery, RelaySettingsThatCannotWorkStopTheStart) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
     }
   }
+}
+
+// Stopping never waits on a relay that does not answer, and loses nothing: what did not go out
+// is in the outbox, and mail sent after the stop goes there at once.
+TEST(MailSender, StopLosesNothing) {
+  boost::asio::io_context ioc;
+  // Connections complete in the backlog and then hear nothing: a relay that never greets.
+  boost::asio::ip::tcp::acceptor silent(ioc, {boost::asio::ip::make_address("127.0.0.1"), 0});
+  TempDir dir;
+  std::mutex mutex;
+  std::vector<std::string> written;
+  server::auth::MailOutbox outbox(
+      dir.path() / "outbox", "Hourloom <no-reply@hourloom.test>",
+      [&](const server::auth::MailMessage& message, const std::filesystem::path&) {
+        std::lock_guard lock(mutex);
+        written.push_back(message.subject);
+      });
+  auto relay = std::make_unique<server::auth::SmtpRelay>(server::auth::SmtpSettings{
+      "smtp://127.0.0.1:" + std::to_string(silent.local_endpoint().port()),
+      "",
+      "",
+      {},
+      "Hourloom <no-reply@hourloom.test>"});
+
+  server::auth::MailSender sender(std::move(outbox), std::move(relay), {1h}, 100ms);
+  sender.send({"ann@example.com", "queued", "body", ""});
+  sender.stop();
+  sender.send({"ann@example.com", "after the stop", "body", ""});
+
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(written, (std::vector<std::string>{"queued", "after the stop"}));
 }
 
 // The outbox listener hears of each mail with its link; links use the configured origin as it
