@@ -1,14 +1,13 @@
 import { useId, type ComponentProps } from "react";
 import { cx } from "./cx";
-import { MUTED_TEXT } from "./styles";
+import { FOCUS_RING, MUTED_TEXT } from "./styles";
 
-export const INPUT_CLASS =
-  "h-9 w-full rounded-md border bg-white px-3 text-sm outline-none placeholder:text-neutral-400 focus-visible:ring-2 disabled:cursor-not-allowed disabled:opacity-60 dark:bg-neutral-950 dark:placeholder:text-neutral-500";
+// A text field takes the same focus ring as the buttons; a faint glow was below 3:1.
+export const INPUT_CLASS = `h-9 w-full rounded-md border bg-page px-3 text-sm placeholder:text-neutral-400 disabled:cursor-not-allowed disabled:opacity-60 dark:placeholder:text-neutral-500 ${FOCUS_RING}`;
 
 const INPUT_STATE = {
-  normal:
-    "border-neutral-300 focus-visible:border-neutral-400 focus-visible:ring-blue-500/40 dark:border-neutral-700 dark:focus-visible:border-neutral-600",
-  invalid: "border-red-500 focus-visible:ring-red-500/30",
+  normal: "border-field-line",
+  invalid: "border-red-500 focus-visible:outline-focus-invalid",
 };
 
 interface TextFieldProps extends Omit<ComponentProps<"input">, "onChange" | "value"> {
