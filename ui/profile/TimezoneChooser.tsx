@@ -1,6 +1,6 @@
 import { Command } from "cmdk";
 import { Check, ChevronsUpDown, Search } from "lucide-react";
-import { useCallback, useMemo, useState } from "react";
+import { useCallback, useMemo, useRef, useState } from "react";
 import { timezoneLabel } from "../core/frame/timezone/timezoneRules";
 import { cx } from "../core/ui/cx";
 import { Popover, PopoverContent, PopoverTrigger } from "../core/ui/Popover";
@@ -21,6 +21,7 @@ interface TimezoneListProps {
 /** The search field and the zones by region; mounted while the pop-over is open. */
 function TimezoneList({ value, onChoose }: TimezoneListProps) {
   const [query, setQuery] = useState("");
+  const list = useRef<HTMLDivElement | null>(null);
   const regions = useMemo(() => searchTimezones(query), [query]);
   // The offsets are read once per opening, not per key typed.
   const labels = useMemo(
@@ -34,15 +35,21 @@ function TimezoneList({ value, onChoose }: TimezoneListProps) {
     [],
   );
   // The chosen zone is in view when the list opens, once cmdk has marked it.
-  const showChosen = useCallback((list: HTMLDivElement | null) => {
-    if (!list) return;
+  const showChosen = useCallback((element: HTMLDivElement | null) => {
+    list.current = element;
+    if (!element) return;
     const frame = requestAnimationFrame(() => {
-      list.querySelector('[aria-selected="true"]')?.scrollIntoView({ block: "nearest" });
+      element.querySelector('[aria-selected="true"]')?.scrollIntoView({ block: "nearest" });
     });
     return () => {
       cancelAnimationFrame(frame);
     };
   }, []);
+  // A new search shows its matches from the first region's name on.
+  const search = (text: string) => {
+    setQuery(text);
+    if (list.current) list.current.scrollTop = 0;
+  };
 
   return (
     <Command shouldFilter={false} loop label="Timezones" defaultValue={value}>
@@ -50,7 +57,7 @@ function TimezoneList({ value, onChoose }: TimezoneListProps) {
         <Search className="size-4 shrink-0 text-neutral-400" aria-hidden />
         <Command.Input
           value={query}
-          onValueChange={setQuery}
+          onValueChange={search}
           placeholder="Search timezone..."
           className="h-10 w-full bg-transparent text-sm outline-none placeholder:text-neutral-400 dark:placeholder:text-neutral-500"
         />
