@@ -1,5 +1,5 @@
 import { fireEvent, screen, waitFor, within } from "@testing-library/react";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridge } from "../testing/fakeBridge";
 import { installFakeWebSocket } from "../testing/fakeWebSocket";
 import { renderAt, shownLocation } from "../testing/renderAt";
@@ -14,6 +14,15 @@ import { TokenStorage } from "../core/storage/tokenStorage";
 
 vi.mock("../core/pageLocation");
 
+// Each test draws the whole frame, and the zone list's 72 rows at every opening: on a busy
+// machine that takes seconds, not a fault.
+vi.setConfig({ testTimeout: 20_000 });
+
+// The screen's chunk loads once here, not inside the first test's time.
+beforeAll(async () => {
+  await import("./ProfilePage");
+}, 60_000);
+
 beforeEach(() => {
   installFakeWebSocket();
   vi.spyOn(apiClient, "getCurrentTracking").mockResolvedValue(null);
@@ -24,8 +33,7 @@ async function showProfile(fields: Partial<User> = {}) {
   const stored = storeSignedInUser(fields);
   vi.spyOn(apiClient, "getProfile").mockResolvedValue(stored);
   renderAt("/profile", <AppFrame />);
-  // The first test also waits for the screen's chunk to load.
-  await screen.findByRole("heading", { name: "Profile" }, { timeout: 5_000 });
+  await screen.findByRole("heading", { name: "Profile" });
   return stored;
 }
 
