@@ -20,6 +20,7 @@ import { ThemeSection } from "./ThemeSection";
 import { TimezoneSection } from "./TimezoneSection";
 import { UseAreasSection } from "./UseAreasSection";
 
+const PAGE = "mx-auto max-w-6xl p-6";
 const COLUMN = "flex max-w-3xl flex-col gap-6";
 
 /** The profile ("/profile"): the account, this device's preferences, and the account's end. */
@@ -40,32 +41,38 @@ export function ProfilePage() {
     void refresh();
   }, [refresh]);
 
-  return (
-    <main className="mx-auto max-w-6xl p-6">
-      <PageHeader title="Profile" description="View and manage your account information" />
-      {user === null ? (
+  if (user === null) {
+    // Only the title until the session knows the user.
+    return (
+      <main className={PAGE}>
+        <PageHeader title="Profile" />
         <Card className={`${COLUMN} items-center justify-center py-12`}>
           <p role="status" className={`flex items-center gap-2 text-sm ${MUTED_TEXT}`}>
             <Spinner />
             Loading...
           </p>
         </Card>
-      ) : (
-        <div className={COLUMN}>
-          <ProfileCard
-            user={user}
-            social={socialAccount}
-            onSaved={updateUser}
-            onPasswordCreated={() => void refresh()}
-          />
-          <ClearDataCard />
-          <DeleteAccountCard />
-          <Button variant="outline" className="w-full" onClick={() => void logout()}>
-            <LogOut className="size-4" aria-hidden />
-            Sign Out
-          </Button>
-        </div>
-      )}
+      </main>
+    );
+  }
+
+  return (
+    <main className={PAGE}>
+      <PageHeader title="Profile" description="View and manage your account information" />
+      <div className={COLUMN}>
+        <ProfileCard
+          user={user}
+          social={socialAccount}
+          onSaved={updateUser}
+          onPasswordCreated={() => void refresh()}
+        />
+        <ClearDataCard />
+        <DeleteAccountCard />
+        <Button variant="outline" className="w-full" onClick={() => void logout()}>
+          <LogOut className="size-4" aria-hidden />
+          Sign Out
+        </Button>
+      </div>
     </main>
   );
 }
