@@ -7,12 +7,14 @@ import { ConfirmationWord, DangerCard } from "./DangerCard";
 /**
  * Deleting the account ends every session of it on the server, so a sign-out request could only
  * be refused: the stored session (the credential store's tokens included) is forgotten here, and
- * the program starts afresh on the sign-in screen, as it does when a session ends.
+ * the program starts afresh on the sign-in screen, as it does when a session ends. The new page
+ * loads only once the credential store has let go of the tokens.
  */
 async function deleteAccount(): Promise<void> {
   await apiClient.deleteAccount();
   TokenStorage.clearTokens();
   useDataStore.getState().clearCache();
+  await TokenStorage.settled();
   loadPageLocation("/signin");
 }
 

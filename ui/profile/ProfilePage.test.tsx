@@ -212,6 +212,17 @@ describe("the destructive actions", () => {
     await showProfile();
     const remove = vi.spyOn(apiClient, "deleteAccount").mockResolvedValue();
     expect(bridge.store.size).toBe(2);
+    // The credential store answers only when told to.
+    const removals: (() => void)[] = [];
+    vi.mocked(bridge.credentials.delete).mockImplementation(
+      (name) =>
+        new Promise((resolve) => {
+          removals.push(() => {
+            bridge.store.delete(name);
+            resolve();
+          });
+        }),
+    );
 
     fireEvent.click(main().getByRole("button", { name: "Delete account" }));
     fireEvent.change(confirmField("Delete account"), { target: { value: "Delete" } });
@@ -220,9 +231,15 @@ describe("the destructive actions", () => {
     fireEvent.click(actionButton("Delete account", "Delete my account"));
 
     await waitFor(() => {
-      expect(loadPageLocation).toHaveBeenCalledWith("/signin");
+      expect(removals).toHaveLength(2);
     });
     expect(remove).toHaveBeenCalledTimes(1);
+    // No new page while the credential store still holds a token it would hand to that page.
+    expect(loadPageLocation).not.toHaveBeenCalled();
+    for (const done of removals) done();
+    await waitFor(() => {
+      expect(loadPageLocation).toHaveBeenCalledWith("/signin");
+    });
     expect(bridge.store.size).toBe(0);
     expect(TokenStorage.getAccessToken()).toBeNull();
     expect(localStorage.getItem(TokenStorage.USER_KEY)).toBeNull();
