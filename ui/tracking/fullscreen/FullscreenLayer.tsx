@@ -33,12 +33,13 @@ const PAGES: { page: FullscreenPage; label: string }[] = [
 export function FullscreenLayer({ page, onPage, onExit, children }: FullscreenLayerProps) {
   const layerRef = useRef<HTMLDivElement>(null);
   const trackRef = useRef<HTMLDivElement>(null);
-  const exitRef = useRef<HTMLButtonElement>(null);
+  const pageRefs = useRef<Partial<Record<FullscreenPage, HTMLElement | null>>>({});
   usePaging({ layerRef, trackRef, page, onPage });
 
+  // Focus goes with the visible page, so that Tab never walks into the hidden one.
   useEffect(() => {
-    exitRef.current?.focus({ preventScroll: true });
-  }, []);
+    pageRefs.current[page]?.focus({ preventScroll: true });
+  }, [page]);
 
   const latest = useRef({ onPage, onExit });
   useEffect(() => {
@@ -77,15 +78,23 @@ export function FullscreenLayer({ page, onPage, onExit, children }: FullscreenLa
         style={{ transform: pageTransform(page, 0), transition: SLIDE }}
       >
         <section
+          ref={(element) => {
+            pageRefs.current.activities = element;
+          }}
+          tabIndex={-1}
           aria-label="Activities"
-          className="h-full w-1/2 overflow-y-auto overscroll-contain"
+          className="h-full w-1/2 overflow-y-auto overscroll-contain outline-none"
           inert={page !== "activities"}
         >
           {children}
         </section>
         <section
+          ref={(element) => {
+            pageRefs.current.history = element;
+          }}
+          tabIndex={-1}
           aria-label="History"
-          className="h-full w-1/2 overflow-y-auto overscroll-contain"
+          className="h-full w-1/2 overflow-y-auto overscroll-contain outline-none"
           inert={page !== "history"}
         >
           <FullscreenHistory />
@@ -94,7 +103,6 @@ export function FullscreenLayer({ page, onPage, onExit, children }: FullscreenLa
 
       <Tooltip content="Exit fullscreen" side="left">
         <button
-          ref={exitRef}
           type="button"
           aria-label="Exit fullscreen"
           className={cx(

@@ -11,7 +11,7 @@ import { useShownTime } from "../useShownTime";
 import { RowTime } from "./RowTime";
 
 export const ROW =
-  "relative flex w-full items-center gap-3 rounded-lg border border-line bg-surface py-2 pr-3 pl-4 text-left transition-colors";
+  "relative flex min-h-11 w-full items-center gap-3 rounded-lg border border-line bg-surface py-2 pr-3 pl-4 text-left transition-colors";
 
 interface ActivityRowProps {
   activity: Activity;
