@@ -1,3 +1,4 @@
+import { memo } from "react";
 import { ActivityIcon } from "../../catalogue/ActivityIcon";
 
 interface ActivityGlyphProps {
@@ -6,8 +7,12 @@ interface ActivityGlyphProps {
   size: number;
 }
 
-/** The activity's picture, or a neutral disc for one without. */
-export function ActivityGlyph({ icon, color, size }: ActivityGlyphProps) {
+/** The activity's picture, or a neutral disc for one without. It never ticks with the clock. */
+export const ActivityGlyph = memo(function ActivityGlyph({
+  icon,
+  color,
+  size,
+}: ActivityGlyphProps) {
   if (icon === null || icon === "") {
     const disc = Math.round(size * 0.7);
     return (
@@ -24,4 +29,4 @@ export function ActivityGlyph({ icon, color, size }: ActivityGlyphProps) {
     );
   }
   return <ActivityIcon icon={icon} color={color} size={size} />;
-}
+});

@@ -1,4 +1,5 @@
 import { Target, TrendingDown, TrendingUp } from "lucide-react";
+import { memo } from "react";
 import type { GoalType } from "../../core/records";
 import type { GoalStatus } from "../rules/goals";
 
@@ -26,7 +27,13 @@ const SYMBOLS = {
 export const GOAL_SYMBOL_SIZE_SMALL = 12;
 
 /** The goal type's symbol: a falling trend, a rising trend or a target. */
-export function GoalSymbol({ type, size }: { type: GoalType; size: number }) {
+export const GoalSymbol = memo(function GoalSymbol({
+  type,
+  size,
+}: {
+  type: GoalType;
+  size: number;
+}) {
   const symbol = (SYMBOLS as Partial<Record<string, (typeof SYMBOLS)[GoalType]>>)[type];
   if (!symbol) return null;
   const { Glyph, className, label } = symbol;
@@ -38,4 +45,4 @@ export function GoalSymbol({ type, size }: { type: GoalType; size: number }) {
       role="img"
     />
   );
-}
+});
