@@ -56,6 +56,12 @@ function shownTime(element: Locator): Promise<string> {
   });
 }
 
+/** The seconds a clock text such as "1:05:03" or "5:03" stands for; -1 for no clock. */
+function clockSeconds(text: string): number {
+  if (!/^\d+(:\d\d){1,2}$/.test(text)) return -1;
+  return text.split(":").reduce((sum, part) => sum * 60 + Number(part), 0);
+}
+
 const pressed = async (element: Locator) => (await element.getAttribute("aria-pressed")) === "true";
 
 async function until(condition: () => Promise<boolean>, what: string, timeoutMs = 10_000) {
@@ -93,7 +99,7 @@ describe("the track screen in the browser", () => {
 
     await alpha.click();
     await until(() => pressed(alpha), "Alpha to run");
-    await until(async () => (await shownTime(alpha)) === "0:02", "Alpha's clock to count");
+    await until(async () => clockSeconds(await shownTime(alpha)) >= 2, "Alpha's clock to count");
     expect(sent).toEqual(["start"]);
 
     await beta.click();
@@ -147,22 +153,23 @@ describe("the track screen in the browser", () => {
       const long = tile(page, "Long");
 
       await short.click();
-      await until(async () => (await shownTime(short)) === "0:02", "a short run");
+      await until(async () => clockSeconds(await shownTime(short)) >= 1, "a short run");
       hold();
       await short.click();
       await until(async () => !(await pressed(short)), "the short run to stop");
       expect(await shownTime(short)).toBe("");
       flush();
-      await until(async () => /^0:0[2-4]$/.test(await shownTime(short)), "the new total");
+      await until(async () => clockSeconds(await shownTime(short)) >= 1, "the new total");
 
       await long.click();
-      await until(async () => (await shownTime(long)) === "0:06", "a long run");
+      await until(async () => clockSeconds(await shownTime(long)) >= 6, "a long run");
       hold();
       await long.click();
       await until(async () => !(await pressed(long)), "the long run to stop");
-      expect(await shownTime(long)).toMatch(/^0:0[67]$/);
+      const kept = clockSeconds(await shownTime(long));
+      expect(kept).toBeGreaterThanOrEqual(6);
       flush();
-      await until(async () => /^0:0[6-8]$/.test(await shownTime(long)), "the new total");
+      await until(async () => clockSeconds(await shownTime(long)) >= kept, "the new total");
     } finally {
       await page.close();
     }

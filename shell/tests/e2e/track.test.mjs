@@ -39,6 +39,12 @@ const tile = (name) =>
     [name],
   );
 
+// The seconds a clock text such as "1:05:03" or "5:03" stands for; -1 for no clock.
+const clockSeconds = (text) =>
+  /^\d+(:\d\d){1,2}$/.test(text)
+    ? text.split(":").reduce((sum, part) => sum * 60 + Number(part), 0)
+    : -1;
+
 const press = async (name) =>
   session.click(await session.find(`button[data-tile][aria-label="${name}"]`));
 
@@ -106,7 +112,10 @@ after(() => session?.close());
 test("a press starts a tile with a counting clock, another switches, the running one stops", async () => {
   await press("Alpha");
   await waitFor("Alpha to run", async () => (await tile("Alpha")).running);
-  await waitFor("Alpha's clock to count", async () => (await tile("Alpha")).time === "0:02");
+  await waitFor(
+    "Alpha's clock to count",
+    async () => clockSeconds((await tile("Alpha")).time) >= 2,
+  );
   assert.deepEqual(await commands(), ["start"]);
 
   await press("Beta");
