@@ -8,7 +8,6 @@ import {
   DropdownMenuRadioItem,
   DropdownMenuTrigger,
 } from "../../core/ui/DropdownMenu";
-import { FOCUS_RING } from "../../core/ui/styles";
 import { tourAnchor } from "../../core/ui/tourAnchors";
 import { TIME_PERIODS, type TimePeriod, type ViewMode } from "../rules/preferences";
 
@@ -26,10 +25,9 @@ const VIEWS: Record<ViewMode, { label: string; Glyph: ComponentType<{ className?
   alphabetical: { label: "A-Z", Glyph: ArrowDownAZ },
 };
 
-const HALF = cx(
-  "inline-flex h-8 items-center gap-1.5 px-3 text-sm font-medium text-neutral-700 transition-colors hover:bg-neutral-100 hover:text-neutral-900 data-[state=open]:bg-neutral-100 data-[state=open]:text-neutral-900 dark:text-neutral-200 dark:hover:bg-neutral-800 dark:hover:text-neutral-100 dark:data-[state=open]:bg-neutral-800 dark:data-[state=open]:text-neutral-100",
-  FOCUS_RING,
-);
+// The ring is drawn inside each half, so that the pill's edge never cuts it.
+const HALF =
+  "inline-flex h-8 items-center gap-1.5 px-3 text-sm font-medium text-neutral-700 transition-colors hover:bg-neutral-100 hover:text-neutral-900 focus-visible:outline-2 focus-visible:-outline-offset-2 focus-visible:outline-focus data-[state=open]:bg-neutral-100 data-[state=open]:text-neutral-900 dark:text-neutral-200 dark:hover:bg-neutral-800 dark:hover:text-neutral-100 dark:data-[state=open]:bg-neutral-800 dark:data-[state=open]:text-neutral-100";
 
 interface ViewSelectorProps {
   period: TimePeriod;
@@ -45,7 +43,7 @@ export function ViewSelector({ period, view, usesAreas, onPeriod, onView }: View
   const { Glyph, label } = VIEWS[view];
   return (
     <div
-      className="inline-flex items-stretch overflow-hidden rounded-full border border-field-line bg-surface shadow-sm"
+      className="inline-flex items-stretch rounded-full border border-field-line bg-surface shadow-sm"
       {...tourAnchor("view-selector")}
     >
       <DropdownMenu modal={false}>
