@@ -37,12 +37,11 @@ export function useDayEntries(day: LocalDate, active: boolean): DayEntries {
   const fetched = useDataStore((state) => state.timeEntriesFetchedAt[day] !== undefined);
 
   const [local, setLocal] = useState<LocalList>(() =>
-    stored && fetched
-      ? { day, entries: stored, from: stored }
-      : { day: null, entries: [], from: null },
+    stored ? { day, entries: stored, from: stored } : { day: null, entries: [], from: null },
   );
-  // A fetched list for the day becomes the local one (unchanged records kept, so rows stay).
-  if (stored && fetched && (local.day !== day || local.from !== stored)) {
+  // A fetched list for the day becomes the local one (unchanged records kept, so rows stay). A
+  // new day shows what the store holds at once, even stale: its refetch then follows silently.
+  if (stored && (local.day !== day || (fetched && local.from !== stored))) {
     const entries = local.day === day ? shareEntries(local.entries, stored) : stored;
     setLocal({ day, entries, from: stored });
   }
