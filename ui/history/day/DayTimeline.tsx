@@ -5,7 +5,6 @@ import { useAreas } from "../../catalogue/useAreas";
 import { apiClient } from "../../core/api/apiClient";
 import { useTheme } from "../../core/frame/theme/themeContext";
 import { Spinner } from "../../core/frame/ui/Spinner";
-import { formatHoursMinutes } from "../../core/locale/durations";
 import type { LocalDate } from "../../core/records";
 import { useAuth } from "../../core/session/useAuth";
 import { Button } from "../../core/ui/Button";
@@ -27,11 +26,17 @@ import { useEdgeDrag, type DragView } from "../editing/useEdgeDrag";
 import { blockBackground } from "./blockColor";
 import { dayBounds, dayTotalMinutes, displayEntries, type DisplayEntry } from "./displayEntries";
 import { HANDLE_HINT_ID, type HandleEvents, type HandleState } from "./EdgeHandle";
-import { EntryBlock, type EntryAction } from "./EntryBlock";
+import type { EntryAction } from "./EntryBlock";
 import { applyAdjustedEdge } from "./entryPatches";
-import { GapItem } from "./GapItem";
+import {
+  TimelineEntry,
+  TimelineGap,
+  TimelineTotal,
+  type GapSide,
+  type Moving,
+} from "./MovingParts";
 import { SharedBoundaryItem } from "./SharedBoundaryItem";
-import { blockHeight, gapHeight, timelineItems } from "./timelineLayout";
+import { timelineItems } from "./timelineLayout";
 import type { DayEntries } from "./useDayEntries";
 import { useHighlight } from "./useHighlight";
 
@@ -119,7 +124,7 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
     [day, patch, afterEdit],
   );
 
-  const { view, armed, onPointerDown, onKeyDown, onBlur } = useEdgeDrag({
+  const { view, frames, armed, onPointerDown, onKeyDown, onBlur } = useEdgeDrag({
     bounds,
     current: () => shownRef.current,
     send,
@@ -131,32 +136,36 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
     [onPointerDown, onKeyDown, onBlur],
   );
 
-  // While an edge moves, the blocks are the ones the drag began with, with its preview.
-  const shown = useMemo(() => {
-    if (!view) return live;
-    const { drag, preview, sharedNeighbourId } = view;
-    return view.frozen.map((entry) => {
-      if (entry.id === drag.entryId) return { ...entry, ...preview.entry };
-      if (entry.id === sharedNeighbourId && preview.neighbour)
-        return { ...entry, ...preview.neighbour };
-      return entry;
-    });
-  }, [view, live]);
+  // While an edge moves, the blocks are the ones the drag began with; its frames move only the
+  // dragged blocks, their gap and the total.
+  const shown = view ? view.frozen : live;
   const freeDrag = view && !view.drag.shared ? view.drag : null;
   const items = useMemo(
     () => timelineItems(shown, freeDrag && { entryId: freeDrag.entryId, edge: freeDrag.edge }),
     [shown, freeDrag],
   );
+  const movingOf = (id: number): Moving => {
+    if (!view) return null;
+    if (id === view.drag.entryId) return "entry";
+    return id === view.sharedNeighbourId ? "neighbour" : null;
+  };
+  const gapSide = (upper: DisplayEntry, lower: DisplayEntry): GapSide => {
+    if (!freeDrag) return null;
+    if (freeDrag.edge === "top" && lower.id === freeDrag.entryId) return "start";
+    return freeDrag.edge === "bottom" && upper.id === freeDrag.entryId ? "end" : null;
+  };
 
-  const activityById = useMemo(
-    () => new Map(activities.map((activity) => [activity.id, activity])),
-    [activities],
-  );
-  const background = useCallback(
-    (activityId: number) =>
-      blockBackground(activityById.get(activityId), areas, theme, useAreasFlag),
-    [activityById, areas, theme, useAreasFlag],
-  );
+  // One colour per activity, worked out once.
+  const background = useMemo(() => {
+    const colours = new Map(
+      activities.map((activity) => [
+        activity.id,
+        blockBackground(activity, areas, theme, useAreasFlag),
+      ]),
+    );
+    const unknown = blockBackground(undefined, areas, theme, useAreasFlag);
+    return (activityId: number) => colours.get(activityId) ?? unknown;
+  }, [activities, areas, theme, useAreasFlag]);
 
   const [dialog, setDialog] = useState<OpenDialog | null>(null);
   const onAction = useCallback((entryId: number, action: EntryAction) => {
@@ -180,6 +189,9 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
   useHighlight(highlightId, !loading && live.length > 0, onHighlightDone);
 
   const total = dayTotalMinutes(shown);
+  const others = view
+    ? dayTotalMinutes(shown.filter((entry) => movingOf(entry.id) === null))
+    : total;
   const count = shown.length;
 
   let body;
@@ -215,13 +227,13 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
       <div ref={timelineRef} className="flex flex-col px-4 pt-4 pb-6 sm:px-6">
         {items.map((item) => {
           if (item.kind === "gap") {
-            const length = item.end - item.start;
             return (
-              <GapItem
+              <TimelineGap
                 key={`gap-${item.key}`}
-                length={length}
-                height={gapHeight(length)}
-                closing={freeDrag !== null && length <= 0}
+                frames={frames}
+                start={item.start}
+                end={item.end}
+                side={gapSide(item.upper, item.lower)}
               />
             );
           }
@@ -243,8 +255,10 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
           const handle = (edge: Edge, free: boolean): HandleState | null =>
             free ? handleState(view, armed, entry.id, edge) : null;
           return (
-            <EntryBlock
+            <TimelineEntry
               key={entry.id}
+              frames={frames}
+              moving={movingOf(entry.id)}
               id={entry.id}
               name={entry.activity_name}
               icon={entry.activity_icon}
@@ -254,7 +268,6 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
               running={entry.is_active}
               background={background(entry.activity_id)}
               theme={theme}
-              height={blockHeight(entry.endTime - entry.startTime)}
               roundTop={item.roundTop}
               roundBottom={item.roundBottom}
               topHandle={handle("top", handles.top)}
@@ -280,9 +293,7 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
             </p>
           )}
         </div>
-        {!loading && (
-          <p className="text-lg font-semibold tabular-nums">{formatHoursMinutes(total)}</p>
-        )}
+        {!loading && <TimelineTotal frames={frames} others={others} total={total} />}
       </header>
       {body}
       <p id={HANDLE_HINT_ID} className="sr-only">
@@ -292,10 +303,15 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
         (view.drag.shared ? (
           <DragMagnifier
             view={view}
+            frames={frames}
             background={(id) => backgroundOfEntry(shown, id, background)}
           />
         ) : (
-          <GapMagnifier view={view} background={(id) => backgroundOfEntry(shown, id, background)} />
+          <GapMagnifier
+            view={view}
+            frames={frames}
+            background={(id) => backgroundOfEntry(shown, id, background)}
+          />
         ))}
       {burstAt !== null && (
         <GapBurst

@@ -89,7 +89,8 @@ export const EntryBlock = memo(function EntryBlock({
           className="-top-2"
         />
       )}
-      <div className="relative flex h-full items-start gap-3 overflow-hidden px-4 py-3">
+      {/* Off screen its content is neither laid out nor painted: a day may hold hundreds. */}
+      <div className="relative flex h-full items-start gap-3 overflow-hidden px-4 py-3 [content-visibility:auto]">
         <div className="mt-0.5 flex size-8 shrink-0 items-center justify-center rounded-lg bg-white/70 dark:bg-black/20">
           <EntryIcon icon={icon} color={iconColor} theme={theme} />
         </div>

@@ -3,6 +3,7 @@ import { formatTarget } from "../../core/locale/durations";
 import { formatTime, formatTimeWithSeconds } from "../../core/locale/format";
 import { cx } from "../../core/ui/cx";
 import { SURFACE } from "../../core/ui/styles";
+import { useDragFrame, type DragFrames } from "./dragFrames";
 import type { Span } from "./edgeDrag";
 import type { DragView } from "./useEdgeDrag";
 
@@ -111,15 +112,18 @@ function Panel({
 
 interface MagnifierProps {
   view: DragView;
+  frames: DragFrames;
   /** The block colour of an entry. */
   background: (entryId: number) => string;
 }
 
 /** A shared edge: the upper entry's share above the moving instant, the lower one's below. */
-export function DragMagnifier({ view, background }: MagnifierProps) {
-  const { drag, preview } = view;
-  const upper: Span = preview.neighbour ?? drag.above ?? preview.entry;
-  const lower = preview.entry;
+export function DragMagnifier({ view, frames, background }: MagnifierProps) {
+  const frame = useDragFrame(frames);
+  if (!frame) return null;
+  const { drag } = view;
+  const upper: Span = frame.neighbour ?? drag.above ?? frame.entry;
+  const lower = frame.entry;
   const upperMinutes = minutesOf(upper.endTime - upper.startTime);
   const lowerMinutes = minutesOf(lower.endTime - lower.startTime);
   const [upperHeight, lowerHeight] = shareHeights(
@@ -128,7 +132,7 @@ export function DragMagnifier({ view, background }: MagnifierProps) {
     CONTENT - 2 * LABEL - BAND - 8,
   );
   return (
-    <Panel screenY={view.screenY} timelineLeft={view.timelineLeft}>
+    <Panel screenY={frame.screenY} timelineLeft={view.timelineLeft}>
       <Label>{formatTime(upper.endTime)}</Label>
       <Share
         height={upperHeight}
@@ -143,9 +147,11 @@ export function DragMagnifier({ view, background }: MagnifierProps) {
 }
 
 /** A free edge: the entry and the gap on the side of the moving edge. */
-export function GapMagnifier({ view, background }: MagnifierProps) {
-  const { drag, preview } = view;
-  const entry = preview.entry;
+export function GapMagnifier({ view, frames, background }: MagnifierProps) {
+  const frame = useDragFrame(frames);
+  if (!frame) return null;
+  const { drag } = view;
+  const entry = frame.entry;
   const entryMinutes = minutesOf(entry.endTime - entry.startTime);
   const top = drag.edge === "top";
   const moving = top ? entry.endTime : entry.startTime;
@@ -155,7 +161,7 @@ export function GapMagnifier({ view, background }: MagnifierProps) {
 
   if (neighbourEdge === undefined || gap === 0) {
     return (
-      <Panel screenY={view.screenY} timelineLeft={view.timelineLeft}>
+      <Panel screenY={frame.screenY} timelineLeft={view.timelineLeft}>
         {!top && <Share height={CONTENT - BAND - 4} minutes={entryMinutes} background={colour} />}
         <Band instant={moving} />
         {top && <Share height={CONTENT - BAND - 4} minutes={entryMinutes} background={colour} />}
@@ -167,7 +173,7 @@ export function GapMagnifier({ view, background }: MagnifierProps) {
   if (top) {
     const [gapHeight, entryHeight] = shareHeights(gapMinutes, entryMinutes, room);
     return (
-      <Panel screenY={view.screenY} timelineLeft={view.timelineLeft}>
+      <Panel screenY={frame.screenY} timelineLeft={view.timelineLeft}>
         <Label>{formatTime(neighbourEdge)}</Label>
         <Share height={gapHeight} minutes={gapMinutes} gap />
         <Band instant={moving} />
@@ -178,7 +184,7 @@ export function GapMagnifier({ view, background }: MagnifierProps) {
   }
   const [entryHeight, gapHeight] = shareHeights(entryMinutes, gapMinutes, room);
   return (
-    <Panel screenY={view.screenY} timelineLeft={view.timelineLeft}>
+    <Panel screenY={frame.screenY} timelineLeft={view.timelineLeft}>
       <Label>{formatTime(entry.endTime)}</Label>
       <Share height={entryHeight} minutes={entryMinutes} background={colour} />
       <Band instant={moving} />

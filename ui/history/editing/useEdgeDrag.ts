@@ -8,6 +8,7 @@ import {
 } from "react";
 import { flushSync } from "react-dom";
 import type { DayBounds, DisplayEntry } from "../day/displayEntries";
+import { DragFrames } from "./dragFrames";
 import {
   beginDrag,
   commitInstant,
@@ -16,7 +17,6 @@ import {
   type Commit,
   type Edge,
   type EdgeDrag,
-  type Span,
 } from "./edgeDrag";
 
 /** A touch must rest this long on a handle before it drags; the handle shows it after 50 ms. */
@@ -33,10 +33,6 @@ export interface DragView {
   sharedNeighbourId: number | null;
   /** The display list as it was when the drag began: nothing rebuilds it meanwhile. */
   frozen: readonly DisplayEntry[];
-  preview: { entry: Span; neighbour: Span | null };
-  offset: number;
-  /** Where the magnifier follows: the pointer's height, or the handle's for the keyboard. */
-  screenY: number;
   timelineLeft: number;
   committing: boolean;
 }
@@ -53,7 +49,9 @@ export interface EdgeDragOptions {
 }
 
 export interface EdgeDragControls {
+  /** Set when a drag begins and ends; its moves go to `frames`. */
   view: DragView | null;
+  frames: DragFrames;
   /** The handle a touch is resting on, about to engage ("<entry id>-<edge>"). */
   armed: string | null;
   onPointerDown: (event: PointerEvent<HTMLElement>, entryId: number, edge: Edge) => void;
@@ -65,6 +63,8 @@ type Input = "pointer" | "keyboard";
 
 interface Live {
   view: DragView | null;
+  /** The rounded offset last drawn. */
+  offset: number;
   input: Input | null;
   /** The last pointer (or keyboard) position, in the drag's own coordinates. */
   y: number;
@@ -84,12 +84,24 @@ export function useEdgeDrag(options: EdgeDragOptions): EdgeDragControls {
   useEffect(() => {
     opts.current = options;
   });
-  const live = useRef<Live>({ view: null, input: null, y: 0, frame: null, cleanup: null });
+  const live = useRef<Live>({
+    view: null,
+    offset: 0,
+    input: null,
+    y: 0,
+    frame: null,
+    cleanup: null,
+  });
+  const [frames] = useState(() => new DragFrames());
 
-  const show = useCallback((next: DragView | null) => {
-    live.current.view = next;
-    setView(next);
-  }, []);
+  const show = useCallback(
+    (next: DragView | null) => {
+      live.current.view = next;
+      if (!next) frames.show(null);
+      setView(next);
+    },
+    [frames],
+  );
 
   const stop = useCallback(() => {
     const state = live.current;
@@ -110,20 +122,18 @@ export function useEdgeDrag(options: EdgeDragOptions): EdgeDragControls {
       if (!entry) return false;
       const above = frozen[at - 1] ?? null;
       const drag = beginDrag(entry, edge, above, frozen[at + 1] ?? null, y, bounds);
-      Object.assign(live.current, { input, y });
+      Object.assign(live.current, { input, y, offset: 0 });
+      frames.show({ ...previewSpans(drag, 0), offset: 0, screenY });
       show({
         drag,
         sharedNeighbourId: drag.shared && above ? above.id : null,
         frozen,
-        preview: previewSpans(drag, 0),
-        offset: 0,
-        screenY,
         timelineLeft: timelineLeft(),
         committing: false,
       });
       return true;
     },
-    [show],
+    [frames, show],
   );
 
   /** Takes the latest position into the preview, unless the rounded offset is the same. */
@@ -132,12 +142,13 @@ export function useEdgeDrag(options: EdgeDragOptions): EdgeDragControls {
       const shown = live.current.view;
       if (!shown || shown.committing) return;
       const offset = offsetSeconds(shown.drag.startY, live.current.y);
-      if (offset === shown.offset) return;
+      if (offset === live.current.offset) return;
+      live.current.offset = offset;
       flushSync(() => {
-        show({ ...shown, offset, screenY, preview: previewSpans(shown.drag, offset) });
+        frames.show({ ...previewSpans(shown.drag, offset), offset, screenY });
       });
     },
-    [show],
+    [frames],
   );
 
   const release = useCallback(async () => {
@@ -152,25 +163,27 @@ export function useEdgeDrag(options: EdgeDragOptions): EdgeDragControls {
       stop();
       return;
     }
-    const moved =
-      drag.edge === "top"
-        ? {
-            entry: { ...drag.initial, endTime: commit.instant },
-            neighbour: shown.preview.neighbour && {
-              ...shown.preview.neighbour,
-              startTime: commit.instant,
-            },
-          }
-        : { entry: { ...drag.initial, startTime: commit.instant }, neighbour: null };
-    const committing = { ...shown, preview: moved, committing: true };
+    const previous = frames.current();
+    const neighbour = previous?.neighbour ?? null;
+    frames.show({
+      entry:
+        drag.edge === "top"
+          ? { ...drag.initial, endTime: commit.instant }
+          : { ...drag.initial, startTime: commit.instant },
+      neighbour:
+        drag.edge === "top" && neighbour ? { ...neighbour, startTime: commit.instant } : null,
+      offset: live.current.offset,
+      screenY: previous?.screenY ?? 0,
+    });
+    const committing = { ...shown, committing: true };
     show(committing);
-    if (commit.closesGap) opts.current.onGapClosed(shown.screenY);
+    if (commit.closesGap) opts.current.onGapClosed(previous?.screenY ?? 0);
     try {
       await opts.current.send(committing, commit);
     } finally {
       stop();
     }
-  }, [show, stop]);
+  }, [frames, show, stop]);
 
   const listenToPointer = useCallback(
     (pointerId: number) => {
@@ -295,5 +308,5 @@ export function useEdgeDrag(options: EdgeDragOptions): EdgeDragControls {
     if (shown && !shown.committing && live.current.input === "keyboard") stop();
   }, [stop]);
 
-  return { view, armed, onPointerDown, onKeyDown, onBlur };
+  return { view, frames, armed, onPointerDown, onKeyDown, onBlur };
 }
