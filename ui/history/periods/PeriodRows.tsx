@@ -5,7 +5,6 @@ import { formatMinutes, formatUnits } from "../../core/locale/durations";
 import { formatTime } from "../../core/locale/format";
 import { Button } from "../../core/ui/Button";
 import { cx } from "../../core/ui/cx";
-import { Tooltip } from "../../core/ui/Tooltip";
 
 const NO_COLOUR = "#6b7280";
 
@@ -40,6 +39,22 @@ function RunningClock() {
       aria-label="Running"
       role="img"
     />
+  );
+}
+
+/**
+ * The tip of a row's button, drawn by the page's styles alone: a month lists hundreds of rows,
+ * and a tooltip component for each would cost more than the rows. It stands to the button's
+ * left, inside the row, on hover or keyboard focus.
+ */
+function RowTip({ children }: { children: ReactNode }) {
+  return (
+    <span
+      aria-hidden
+      className="pointer-events-none absolute top-1/2 right-full z-10 mr-1 -translate-y-1/2 rounded-md bg-neutral-900 px-2 py-1 text-xs whitespace-nowrap text-white opacity-0 shadow transition-opacity group-focus-within/tip:opacity-100 group-hover/tip:opacity-100 group-hover/tip:delay-300 dark:bg-neutral-100 dark:text-neutral-900"
+    >
+      {children}
+    </span>
   );
 }
 
@@ -80,7 +95,7 @@ export const EntryRow = memo(function EntryRow({
         {running && <RunningClock />}
         {formatUnits(seconds)}
       </span>
-      <Tooltip content="Edit in day view">
+      <span className="group/tip relative flex">
         <Button
           variant="ghost"
           size="icon"
@@ -92,7 +107,8 @@ export const EntryRow = memo(function EntryRow({
         >
           <ArrowRight className="size-3.5" aria-hidden />
         </Button>
-      </Tooltip>
+        <RowTip>Edit in day view</RowTip>
+      </span>
     </Row>
   );
 });

@@ -25,6 +25,8 @@ export function PeriodSection({
   return (
     <section
       className={cx(
+        // Off screen a section is neither laid out nor painted: a month holds hundreds of rows.
+        "[contain-intrinsic-size:auto_160px] [content-visibility:auto]",
         nested
           ? "border-t border-line first:border-t-0"
           : "overflow-hidden rounded-xl border border-line bg-surface",
