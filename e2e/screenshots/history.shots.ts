@@ -115,6 +115,15 @@ describe("screenshots of the history in Chromium", () => {
             await page.goto(`${origin}/history?mode=${mode}`);
             await page.getByText(`${mode[0]?.toUpperCase() ?? ""}${mode.slice(1)} Total`).waitFor();
             await page.getByText("Loading...").first().waitFor({ state: "detached" });
+            // A row's tip, on hover.
+            if (mode === "week") {
+              await page
+                .getByRole("button", { name: /^Edit in day view: / })
+                .first()
+                .hover();
+            }
+            // The year's months with data stand at its end.
+            if (mode === "year") await page.getByText("Year Total").scrollIntoViewIfNeeded();
             await shoot(page, name(`history-${mode}`));
           }
         } finally {

@@ -192,7 +192,7 @@ export function PeriodNavigator({
   return (
     <nav
       aria-label="Period"
-      className="sticky top-0 z-20 -mx-2 mb-4 flex min-h-12 items-center gap-1 bg-page/95 px-2 py-2 backdrop-blur supports-[backdrop-filter]:bg-page/80"
+      className="sticky top-0 z-20 -mx-2 mb-4 flex min-h-12 items-center gap-1 bg-page px-2 py-2"
       {...(tour && tourAnchor(tour))}
     >
       {!custom && (
