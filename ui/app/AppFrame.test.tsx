@@ -1,7 +1,7 @@
 import { act, configure, fireEvent, screen, waitFor } from "@testing-library/react";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridge } from "../testing/fakeBridge";
-import { installFakeWebSocket, lastSocket } from "../testing/fakeWebSocket";
+import { FakeWebSocket, installFakeWebSocket } from "../testing/fakeWebSocket";
 import { renderAt, shownLocation } from "../testing/renderAt";
 import { timeEntry } from "../testing/timeEntries";
 import { storeSignedInUser, user } from "../testing/users";
@@ -41,6 +41,7 @@ beforeEach(() => {
   vi.spyOn(apiClient, "listActivities").mockResolvedValue([]);
   vi.spyOn(apiClient, "listAreas").mockResolvedValue([]);
   vi.spyOn(apiClient, "getTilePositions").mockResolvedValue([]);
+  vi.spyOn(apiClient, "getTimeEntriesByDate").mockResolvedValue([]);
   vi.spyOn(apiClient, "logout").mockImplementation(() => {
     TokenStorage.clearTokens();
     return Promise.resolve();
@@ -55,9 +56,13 @@ function signedIn(fields: Partial<User> = {}) {
 
 async function showAt(path: string) {
   renderAt(path, <AppFrame />);
-  await waitFor(() => {
-    expect(screen.queryByText(/^Loading/)).toBeNull();
-  });
+  // A screen's chunk is loaded (and here first compiled) when it is first shown.
+  await waitFor(
+    () => {
+      expect(screen.queryAllByText(/^Loading/)).toEqual([]);
+    },
+    { timeout: 15_000 },
+  );
 }
 
 const rail = () => screen.queryByRole("navigation", { name: "Main" });
@@ -164,9 +169,12 @@ describe("the navigation rail", () => {
     signedIn();
     await showAt("/history");
     expect(screen.queryByRole("status", { name: "Tracking in progress" })).toBeNull();
+    // The server tells every connection: the history holds one of its own.
     act(() => {
-      lastSocket().accept();
-      lastSocket().receive({ type: "tracking_started", entry: timeEntry() });
+      for (const socket of FakeWebSocket.sockets) {
+        socket.accept();
+        socket.receive({ type: "tracking_started", entry: timeEntry() });
+      }
     });
     expect(screen.getByRole("status", { name: "Tracking in progress" })).toBeTruthy();
   });
