@@ -1,0 +1,153 @@
+import { lazy, Suspense, useId, useState, type ReactNode } from "react";
+import { ActivityPicker } from "../../catalogue/ActivityPicker";
+import type { Activity, ActivityFields, Area } from "../../core/records";
+import { Button } from "../../core/ui/Button";
+import { Dialog, DialogContent, DialogFooter } from "../../core/ui/Dialog";
+import { ScreenLoading } from "../../core/ui/ScreenLoading";
+import { tourAnchor } from "../../core/ui/tourAnchors";
+import { GoalSection } from "./GoalSection";
+import { IconNameSection } from "./IconNameSection";
+import { unfitParents } from "./parentChoices";
+import { TrackableSection } from "./TrackableSection";
+import { useActivityForm, type EditorTarget } from "./useActivityForm";
+import { useFormTour } from "./useFormTour";
+
+// The emoji tables are large: they arrive the first time someone opens the picker.
+const IconEmojiPicker = lazy(async () => ({
+  default: (await import("../../catalogue/IconEmojiPicker")).IconEmojiPicker,
+}));
+
+/** What the activity-form tour gets when it shows over the editor. */
+export interface FormTourProps {
+  /**
+   * A layer inside the dialog for the tour's spotlight and card. Being inside the dialog puts
+   * them within its focus trap (the card's buttons take the keyboard) and above its content;
+   * the dialog is centred without a transform, so a fixed layer here covers the whole window.
+   */
+  container: HTMLElement;
+  usesAreas: boolean;
+  /** Finished or skipped: the tour is not shown again. */
+  onFinish: () => void;
+}
+
+export type FormTourSlot = (props: FormTourProps) => ReactNode;
+
+interface ActivityEditorDialogProps {
+  target: EditorTarget;
+  activities: Activity[];
+  areas: Area[];
+  usesAreas: boolean;
+  addActivity: (payload: ActivityFields) => Promise<unknown>;
+  updateActivity: (id: number, payload: ActivityFields) => Promise<unknown>;
+  /** Closes the dialog; the form is forgotten with it. */
+  onClose: () => void;
+  /** The activity-form tour, mounted over the dialog when a new activity is added. */
+  formTour?: FormTourSlot;
+}
+
+/** Adds or edits one activity: picture, name, parent, area split and goal. */
+export function ActivityEditorDialog({
+  target,
+  activities,
+  areas,
+  usesAreas,
+  addActivity,
+  updateActivity,
+  onClose,
+  formTour,
+}: ActivityEditorDialogProps) {
+  const editor = useActivityForm({
+    target,
+    usesAreas,
+    areas,
+    activities,
+    addActivity,
+    updateActivity,
+    onSaved: onClose,
+  });
+  const adding = target.mode === "add";
+  const tour = useFormTour({
+    available: adding && formTour !== undefined,
+    onSample: editor.applySample,
+  });
+  const [tourLayer, setTourLayer] = useState<HTMLDivElement | null>(null);
+  const parentId = useId();
+  const editingId = target.mode === "edit" ? target.activity.id : null;
+  const title = adding ? "Add New Activity" : "Edit Activity";
+  const description = adding
+    ? "Create a new activity with area assignments"
+    : "Update activity settings";
+  const picking = editor.view === "icon";
+
+  return (
+    <Dialog
+      open
+      onOpenChange={(open) => {
+        if (!open) onClose();
+      }}
+    >
+      <DialogContent
+        width="xl"
+        title={picking ? <span className="sr-only">{title}</span> : title}
+        description={picking ? <span className="sr-only">{description}</span> : description}
+        onInteractOutside={(event) => {
+          if (tour.running) event.preventDefault();
+        }}
+      >
+        {picking ? (
+          <Suspense fallback={<ScreenLoading />}>
+            <IconEmojiPicker
+              value={editor.form.icon === "" ? null : editor.form.icon}
+              iconColor={editor.form.iconColor}
+              onSelect={editor.setIcon}
+              onColorChange={editor.setIconColor}
+              onClose={() => {
+                editor.showView("form");
+              }}
+            />
+          </Suspense>
+        ) : (
+          <form
+            noValidate
+            className="flex flex-col gap-5"
+            onSubmit={(event) => {
+              event.preventDefault();
+              void editor.save();
+            }}
+          >
+            <IconNameSection editor={editor} />
+            <div className="flex flex-col gap-1.5" {...tourAnchor("parent-activity-section")}>
+              <label htmlFor={parentId} className="text-sm font-medium">
+                Parent Activity
+              </label>
+              <ActivityPicker
+                id={parentId}
+                activities={activities}
+                value={editor.form.parent_id}
+                onChange={editor.setParent}
+                excludeIds={unfitParents(activities, editingId)}
+                placeholder="None"
+                showIcons
+              />
+            </div>
+            <TrackableSection editor={editor} areas={areas} usesAreas={usesAreas} />
+            <GoalSection editor={editor} />
+            <DialogFooter {...tourAnchor("form-actions")}>
+              <Button variant="outline" onClick={onClose}>
+                Cancel
+              </Button>
+              <Button type="submit" busy={editor.saving}>
+                {adding ? "Add Activity" : "Update Activity"}
+              </Button>
+            </DialogFooter>
+          </form>
+        )}
+        {/* The activity-form tour hooks in here: see FormTourProps. */}
+        <div ref={setTourLayer} className="contents" />
+        {tour.running &&
+          tourLayer &&
+          formTour?.({ container: tourLayer, usesAreas, onFinish: tour.finish })}
+      </DialogContent>
+    </Dialog>
+  );
+}
