@@ -1,4 +1,4 @@
-import { lazy, Suspense, useId, useState, type ReactNode } from "react";
+import { lazy, Suspense, useId, useRef, useState, type ReactNode } from "react";
 import { ActivityPicker } from "../../catalogue/ActivityPicker";
 import type { Activity, ActivityFields, Area } from "../../core/records";
 import { Button } from "../../core/ui/Button";
@@ -71,6 +71,7 @@ export function ActivityEditorDialog({
     onSample: editor.applySample,
   });
   const [tourLayer, setTourLayer] = useState<HTMLDivElement | null>(null);
+  const nameField = useRef<HTMLInputElement>(null);
   const parentId = useId();
   const editingId = target.mode === "edit" ? target.activity.id : null;
   const title = adding ? "Add New Activity" : "Edit Activity";
@@ -90,6 +91,11 @@ export function ActivityEditorDialog({
         width="xl"
         title={picking ? <span className="sr-only">{title}</span> : title}
         description={picking ? <span className="sr-only">{description}</span> : description}
+        // The name is what one comes to write or change first.
+        onOpenAutoFocus={(event) => {
+          event.preventDefault();
+          nameField.current?.focus();
+        }}
         onInteractOutside={(event) => {
           if (tour.running) event.preventDefault();
         }}
@@ -115,7 +121,7 @@ export function ActivityEditorDialog({
               void editor.save();
             }}
           >
-            <IconNameSection editor={editor} />
+            <IconNameSection editor={editor} nameField={nameField} />
             <div className="flex flex-col gap-1.5" {...tourAnchor("parent-activity-section")}>
               <label htmlFor={parentId} className="text-sm font-medium">
                 Parent Activity
@@ -132,7 +138,11 @@ export function ActivityEditorDialog({
             </div>
             <TrackableSection editor={editor} areas={areas} usesAreas={usesAreas} />
             <GoalSection editor={editor} />
-            <DialogFooter {...tourAnchor("form-actions")}>
+            {/* Held at the dialog's foot while the form scrolls under it. */}
+            <DialogFooter
+              className="sticky -bottom-6 z-10 -mx-6 -mb-6 mt-0 border-t border-line bg-surface px-6 py-4"
+              {...tourAnchor("form-actions")}
+            >
               <Button variant="outline" onClick={onClose}>
                 Cancel
               </Button>

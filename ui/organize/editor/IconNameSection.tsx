@@ -1,5 +1,5 @@
 import { Plus } from "lucide-react";
-import { useId } from "react";
+import { useId, type Ref } from "react";
 import { ActivityIcon } from "../../catalogue/ActivityIcon";
 import { Button } from "../../core/ui/Button";
 import { cx } from "../../core/ui/cx";
@@ -9,13 +9,20 @@ import { tourAnchor } from "../../core/ui/tourAnchors";
 import type { ActivityForm } from "./useActivityForm";
 
 /** The activity's picture and name, side by side. */
-export function IconNameSection({ editor }: { editor: ActivityForm }) {
+export function IconNameSection({
+  editor,
+  nameField,
+}: {
+  editor: ActivityForm;
+  nameField?: Ref<HTMLInputElement>;
+}) {
   const { icon, iconColor, name } = editor.form;
   const labelId = useId();
   const hintId = useId();
   return (
     <div className="flex items-start gap-4" {...tourAnchor("icon-name-section")}>
-      <div className="flex shrink-0 flex-col items-center gap-1.5">
+      {/* As wide as "Remove icon", so that the name does not move when an icon is chosen. */}
+      <div className="flex w-20 shrink-0 flex-col items-center gap-1.5">
         <span className="text-sm font-medium" id={labelId}>
           Icon
         </span>
@@ -62,6 +69,7 @@ export function IconNameSection({ editor }: { editor: ActivityForm }) {
         onBlur={editor.leaveName}
         error={editor.shownErrors.name}
         autoComplete="off"
+        ref={nameField}
       />
     </div>
   );
