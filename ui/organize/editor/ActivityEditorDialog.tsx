@@ -89,6 +89,8 @@ export function ActivityEditorDialog({
     >
       <DialogContent
         width="xl"
+        // What is scrolled into view (by the keyboard, say) stops above the held footer.
+        className="scroll-pb-24"
         title={picking ? <span className="sr-only">{title}</span> : title}
         description={picking ? <span className="sr-only">{description}</span> : description}
         // The name is what one comes to write or change first.
