@@ -101,6 +101,12 @@ export function ActivityEditorDialog({
         onInteractOutside={(event) => {
           if (tour.running) event.preventDefault();
         }}
+        // Escape in the picker goes back to the form, as its close button does, not past it.
+        onEscapeKeyDown={(event) => {
+          if (!picking) return;
+          event.preventDefault();
+          editor.showView("form");
+        }}
       >
         {picking ? (
           <Suspense fallback={<ScreenLoading />}>
