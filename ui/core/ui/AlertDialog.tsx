@@ -42,7 +42,7 @@ export function AlertDialogContent({
       <RadixAlertDialog.Content
         className={cx(
           SURFACE,
-          "fixed inset-0 z-50 m-auto flex h-fit max-h-[85vh] w-[calc(100vw-2rem)] max-w-md flex-col gap-4 overflow-y-auto rounded-xl p-6",
+          "fixed inset-0 z-50 m-auto flex h-fit max-h-[85vh] w-[calc(100vw-2rem)] max-w-md flex-col gap-4 overflow-y-auto rounded-xl p-6 outline-none",
           className,
         )}
         // Without a description Radix expects an explicit "none".

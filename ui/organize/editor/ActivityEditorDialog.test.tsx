@@ -75,7 +75,7 @@ describe("the activity editor", () => {
     expect(within(dialog).getByLabelText<HTMLInputElement>("Activity Name").value).toBe("Sport");
   });
 
-  it("goes back from the icon picker to the form on Escape, keeping what was typed", async () => {
+  it("goes back from the icon picker to the form on Escape, keeping what was typed and where focus was", async () => {
     const onClose = vi.fn();
     const { dialog } = showEditor({ onClose });
     fireEvent.change(within(dialog).getByLabelText("Activity Name"), {
@@ -94,6 +94,7 @@ describe("the activity editor", () => {
       expect(screen.getByLabelText<HTMLInputElement>("Activity Name").value).toBe("Chess club");
     });
     expect(onClose).not.toHaveBeenCalled();
+    expect(document.activeElement).toBe(screen.getByRole("button", { name: "Icon" }));
   });
 
   it("shows the form tour inside the dialog 400 ms after it opens, filling in its examples", async () => {

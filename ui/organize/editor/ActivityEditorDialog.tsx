@@ -1,7 +1,8 @@
-import { lazy, Suspense, useId, useRef, useState, type ReactNode } from "react";
+import { lazy, Suspense, useEffect, useId, useRef, useState, type ReactNode } from "react";
 import { ActivityPicker } from "../../catalogue/ActivityPicker";
 import type { Activity, ActivityFields, Area } from "../../core/records";
 import { Button } from "../../core/ui/Button";
+import { cx } from "../../core/ui/cx";
 import { Dialog, DialogContent, DialogFooter } from "../../core/ui/Dialog";
 import { ScreenLoading } from "../../core/ui/ScreenLoading";
 import { tourAnchor } from "../../core/ui/tourAnchors";
@@ -72,6 +73,17 @@ export function ActivityEditorDialog({
   });
   const [tourLayer, setTourLayer] = useState<HTMLDivElement | null>(null);
   const nameField = useRef<HTMLInputElement>(null);
+  const form = useRef<HTMLFormElement>(null);
+  // After a save that comes back with messages, the first of them is brought into view: the
+  // save button stays at the foot while the message may sit far above it.
+  const showFirstError = useRef(false);
+  useEffect(() => {
+    if (!showFirstError.current || editor.saving) return;
+    showFirstError.current = false;
+    form.current
+      ?.querySelector('[aria-invalid="true"], [role="alert"]')
+      ?.scrollIntoView({ block: "center" });
+  }, [editor.errors, editor.saving]);
   const parentId = useId();
   const editingId = target.mode === "edit" ? target.activity.id : null;
   const title = adding ? "Add New Activity" : "Edit Activity";
@@ -79,6 +91,13 @@ export function ActivityEditorDialog({
     ? "Create a new activity with area assignments"
     : "Update activity settings";
   const picking = editor.view === "icon";
+  // Back from the picker, the keyboard carries on from the button that opened it.
+  const iconButton = useRef<HTMLButtonElement>(null);
+  const wasPicking = useRef(false);
+  useEffect(() => {
+    if (wasPicking.current && !picking) iconButton.current?.focus();
+    wasPicking.current = picking;
+  }, [picking]);
 
   return (
     <Dialog
@@ -90,7 +109,7 @@ export function ActivityEditorDialog({
       <DialogContent
         width="xl"
         // What is scrolled into view (by the keyboard, say) stops above the held footer.
-        className="scroll-pb-24"
+        className={cx("scroll-pb-24", picking && "gap-0")}
         title={picking ? <span className="sr-only">{title}</span> : title}
         description={picking ? <span className="sr-only">{description}</span> : description}
         // The name is what one comes to write or change first.
@@ -122,14 +141,16 @@ export function ActivityEditorDialog({
           </Suspense>
         ) : (
           <form
+            ref={form}
             noValidate
             className="flex flex-col gap-5"
             onSubmit={(event) => {
               event.preventDefault();
+              showFirstError.current = true;
               void editor.save();
             }}
           >
-            <IconNameSection editor={editor} nameField={nameField} />
+            <IconNameSection editor={editor} nameField={nameField} iconButton={iconButton} />
             <div className="flex flex-col gap-1.5" {...tourAnchor("parent-activity-section")}>
               <label htmlFor={parentId} className="text-sm font-medium">
                 Parent Activity

@@ -12,9 +12,11 @@ import type { ActivityForm } from "./useActivityForm";
 export function IconNameSection({
   editor,
   nameField,
+  iconButton,
 }: {
   editor: ActivityForm;
   nameField?: Ref<HTMLInputElement>;
+  iconButton?: Ref<HTMLButtonElement>;
 }) {
   const { icon, iconColor, name } = editor.form;
   const labelId = useId();
@@ -27,6 +29,7 @@ export function IconNameSection({
           Icon
         </span>
         <button
+          ref={iconButton}
           type="button"
           aria-labelledby={labelId}
           aria-describedby={hintId}

@@ -84,6 +84,7 @@ export function TrackableSection({ editor, areas, usesAreas }: TrackableSectionP
             </div>
             {assignments.length === 0 ? (
               <p
+                role={error ? "alert" : undefined}
                 className={cx(
                   "rounded-lg border-2 border-dashed px-4 py-6 text-center text-sm",
                   error

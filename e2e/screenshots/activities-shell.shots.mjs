@@ -2,7 +2,7 @@
 // Xvfb. Not part of the test suites: run by hand, under the shell suite's lock, e.g.
 //   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
 //     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts shell-activities
+//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts activities-shell
 // The pictures land in $HOURLOOM_SHOTS_DIR.
 import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
