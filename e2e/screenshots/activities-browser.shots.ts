@@ -13,13 +13,49 @@ import { OUT_DIR, SIZES, THEMES, shotName } from "./screens";
 
 let server: RunningServer | undefined;
 let email = "";
+/** An account with no activities at all, and one that does without areas. */
+let emptyEmail = "";
+let noAreasEmail = "";
+
+async function post(path: string, token: string, body: unknown, method = "POST") {
+  if (!server) throw new Error("no server");
+  const response = await fetch(`${server.origin}/api/${path}`, {
+    method,
+    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
+    body: JSON.stringify(body),
+  });
+  if (!response.ok) throw new Error(`${path} answered ${String(response.status)}`);
+}
 
 beforeAll(async () => {
   await mkdir(OUT_DIR, { recursive: true });
   server = await startServer();
+  const origin = server.origin;
   email = newEmail();
-  await signUp(server.origin, email);
+  emptyEmail = newEmail();
+  noAreasEmail = newEmail();
+  const tokens = [
+    await signUp(origin, email),
+    await signUp(origin, emptyEmail),
+    await signUp(origin, noAreasEmail),
+  ];
+  for (const token of tokens) {
+    await post("auth/profile/", token, { activity_form_tour_completed: true }, "PATCH");
+  }
+  await post("auth/clear-all-data/", tokens[1] ?? "", { confirmation: "delete" });
+  await post("auth/profile/", tokens[2] ?? "", { use_areas: false }, "PATCH");
 });
+
+async function signInAs(page: Page, origin: string, address: string) {
+  await page.evaluate(() => {
+    localStorage.clear();
+  });
+  await page.goto(`${origin}/signin`);
+  await page.getByLabel("Email").fill(address);
+  await page.getByLabel("Password", { exact: true }).fill(PASSWORD);
+  await page.getByRole("button", { name: "Sign In", exact: true }).click();
+  await page.waitForURL(/\/(track|onboarding)/);
+}
 
 afterAll(async () => {
   await server?.stop();
@@ -55,10 +91,7 @@ describe("activities screenshots in Chromium", () => {
         try {
           const { page } = browser;
           await page.goto(`${origin}/signin`);
-          await page.getByLabel("Email").fill(email);
-          await page.getByLabel("Password", { exact: true }).fill(PASSWORD);
-          await page.getByRole("button", { name: "Sign In", exact: true }).click();
-          await page.waitForURL(/\/(track|onboarding)/);
+          await signInAs(page, origin, email);
 
           await page.goto(`${origin}/settings/activities`);
           await page.getByRole("button", { name: "Add New Activity" }).waitFor();
@@ -162,6 +195,21 @@ describe("activities screenshots in Chromium", () => {
           await page.getByPlaceholder("Search icons and emojis...").waitFor();
           await shoot(page, name("editor-icon-picker"));
           await page.keyboard.press("Escape");
+          await page.keyboard.press("Escape");
+          await edit.waitFor({ state: "detached" });
+
+          await signInAs(page, origin, emptyEmail);
+          await page.goto(`${origin}/settings/activities`);
+          await page.getByRole("button", { name: "Add Your First Activity" }).waitFor();
+          await shoot(page, name("activities-empty"));
+
+          await signInAs(page, origin, noAreasEmail);
+          await page.goto(`${origin}/settings/activities`);
+          await page.getByRole("button", { name: "Add New Activity" }).click();
+          await page.getByRole("dialog", { name: "Add New Activity" }).waitFor();
+          await shoot(page, name("editor-without-areas"));
+          await page.keyboard.press("Escape");
+          await shoot(page, name("activities-without-areas"));
         } finally {
           await browser.close();
         }

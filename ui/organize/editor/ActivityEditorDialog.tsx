@@ -109,9 +109,10 @@ export function ActivityEditorDialog({
       <DialogContent
         width="xl"
         // What is scrolled into view (by the keyboard, say) stops above the held footer.
-        className={cx("scroll-pb-24", picking && "gap-0")}
-        title={picking ? <span className="sr-only">{title}</span> : title}
-        description={picking ? <span className="sr-only">{description}</span> : description}
+        // The picker brings its own heading: the dialog's stays for assistive technology only.
+        className={cx("scroll-pb-24", picking && "gap-0 [&>:first-child]:sr-only")}
+        title={title}
+        description={description}
         // The name is what one comes to write or change first.
         onOpenAutoFocus={(event) => {
           event.preventDefault();
