@@ -22,14 +22,12 @@ export function useStatisticsReport(query: StatisticsQuery | null): StatisticsRe
   const fetchedAt = useDataStore((s) => (key ? (s.statisticsFetchedAt[key] ?? null) : null));
   const [error, setError] = useState<string | null>(null);
 
-  // The query object is rebuilt on every draw; its key says everything it holds.
-  const queryRef = query;
   useEffect(() => {
-    if (!queryRef) return;
+    if (!query) return;
     let current = true;
     useDataStore
       .getState()
-      .fetchStatistics(queryRef)
+      .fetchStatistics(query)
       .then(() => {
         if (current) setError(null);
       })
@@ -41,6 +39,7 @@ export function useStatisticsReport(query: StatisticsQuery | null): StatisticsRe
     return () => {
       current = false;
     };
+    // The query object is rebuilt on every draw; its key says everything it holds.
     // eslint-disable-next-line react-hooks/exhaustive-deps -- the key stands for the query
   }, [key, fetchedAt]);
 
