@@ -1,6 +1,6 @@
 import { memo, useId, useMemo } from "react";
 import { Pie, PieChart, Tooltip, type TooltipContentProps } from "recharts";
-import { useReducedAnimationsValue } from "../../core/frame/animations/useReducedAnimations";
+import { useChartAnimation } from "../chartAnimation";
 import { formatGoal } from "../../core/locale/durations";
 import type { Activity, Area } from "../../core/records";
 import { Card } from "../../core/ui/Card";
@@ -40,7 +40,7 @@ export const DistributionPanel = memo(function DistributionPanel({
   areas,
 }: DistributionPanelProps) {
   const baseId = useId().replace(/:/g, "");
-  const reduced = useReducedAnimationsValue();
+  const animation = useChartAnimation();
   const page = PERIOD_PAGES[kind];
   const { scheduled, free } = allocation(activities, kind, date);
 
@@ -75,7 +75,7 @@ export const DistributionPanel = memo(function DistributionPanel({
             endAngle={-270}
             stroke="#ffffff"
             strokeWidth={2}
-            isAnimationActive={!reduced}
+            isAnimationActive={animation}
             animationDuration={500}
             rootTabIndex={-1}
           />

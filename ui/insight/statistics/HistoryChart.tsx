@@ -32,7 +32,7 @@ interface HistoryChartProps {
   model: HistoryChartModel;
   color: string;
   smoothing: boolean;
-  animate: boolean;
+  animation: false | "auto";
 }
 
 interface DotProps {
@@ -53,7 +53,7 @@ export const HistoryChart = memo(function HistoryChart({
   model,
   color,
   smoothing,
-  animate,
+  animation,
 }: HistoryChartProps) {
   const { rows, goalType, top } = model;
   const renderDot = (radius: number) =>
@@ -144,7 +144,7 @@ export const HistoryChart = memo(function HistoryChart({
         strokeOpacity={smoothing ? 0.4 : 1}
         dot={renderDot(4)}
         activeDot={renderDot(6)}
-        isAnimationActive={animate}
+        isAnimationActive={animation}
         animationDuration={400}
       />
       {smoothing && (

@@ -1,6 +1,6 @@
 import { ChevronLeft, ChevronRight, Minus, Plus, TrendingDown, TrendingUp } from "lucide-react";
 import { useMemo, useState, type ReactNode } from "react";
-import { useReducedAnimationsValue } from "../../core/frame/animations/useReducedAnimations";
+import { useChartAnimation } from "../chartAnimation";
 import { Spinner } from "../../core/frame/ui/Spinner";
 import { formatStatisticsDuration } from "../../core/locale/durations";
 import { formatShortDate } from "../../core/locale/format";
@@ -87,7 +87,7 @@ function HistoryDialogBody({
 }) {
   const [periods, setPeriods] = useState<HistoryWindow>(() => defaultWindow());
   const [smoothness, setSmoothness] = useState(0);
-  const animate = !useReducedAnimationsValue();
+  const animation = useChartAnimation();
   const { history, loading, failed } = useItemHistory(itemType, item.id, periods, weekStartDay);
 
   const points = useMemo(() => history?.data_points ?? [], [history]);
@@ -136,7 +136,7 @@ function HistoryDialogBody({
           model={model}
           color={item.paint.color}
           smoothing={smoothness > 0}
-          animate={animate}
+          animation={animation}
         />
         {loading && (
           <div className="absolute inset-0 flex items-center justify-center gap-2 rounded-lg bg-surface/70 text-sm">

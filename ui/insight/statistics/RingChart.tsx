@@ -1,7 +1,7 @@
 import { memo, useId, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { Pie, PieChart, Sector, type PieSectorShapeProps } from "recharts";
 import { formatStatisticsDuration } from "../../core/locale/durations";
-import { useReducedAnimationsValue } from "../../core/frame/animations/useReducedAnimations";
+import { useChartAnimation } from "../chartAnimation";
 import type { StatisticsItem } from "../../core/records";
 import { GradientDefs, svgFill, type GradientFill } from "../GradientDefs";
 import { paintOf } from "../paint";
@@ -31,7 +31,7 @@ interface RingChartProps {
 /** The ring of the period's time per activity or area, in the answer's order. */
 export const RingChart = memo(function RingChart({ items, label }: RingChartProps) {
   const baseId = useId().replace(/:/g, "");
-  const reduced = useReducedAnimationsValue();
+  const animation = useChartAnimation();
   const [hovered, setHovered] = useState<number | null>(null);
 
   const { slices, gradients } = useMemo(() => {
@@ -83,7 +83,7 @@ export const RingChart = memo(function RingChart({ items, label }: RingChartProp
           startAngle={90}
           endAngle={-270}
           stroke="#ffffff"
-          isAnimationActive={!reduced}
+          isAnimationActive={animation}
           animationDuration={500}
           shape={shape}
           rootTabIndex={-1}
