@@ -84,17 +84,24 @@ export function PeriodViewPage({ kind }: { kind: PeriodPageKind }) {
   };
 
   const runningId = currentEntry?.activity_id ?? null;
-  const hasRunning = currentEntry !== null;
-  const press = useCallback(
-    (id: number) => {
-      const action =
-        runningId === id ? stopTracking() : hasRunning ? switchTracking(id) : startTracking(id);
-      action.catch((failure: unknown) => {
-        console.error("Failed to update tracking:", failure);
-      });
-    },
-    [runningId, hasRunning, startTracking, switchTracking, stopTracking],
-  );
+  // The press handler reads the latest tracking state through a ref, so that it stays the same
+  // function and a start or stop redraws only the two rows whose look changes.
+  const tracking = useRef({ currentEntry, startTracking, switchTracking, stopTracking });
+  useEffect(() => {
+    tracking.current = { currentEntry, startTracking, switchTracking, stopTracking };
+  });
+  const press = useCallback((id: number) => {
+    const { currentEntry: running, ...commands } = tracking.current;
+    const action =
+      running?.activity_id === id
+        ? commands.stopTracking()
+        : running
+          ? commands.switchTracking(id)
+          : commands.startTracking(id);
+    action.catch((failure: unknown) => {
+      console.error("Failed to update tracking:", failure);
+    });
+  }, []);
 
   let content;
   if (loadingAreas && areas.length === 0) {
