@@ -89,6 +89,29 @@ describe("the statistics screen in the browser", () => {
     await page.getByRole("button", { name: /^Deep work/ }).waitFor();
   });
 
+  it("groups by activity without the switch for a user who does not use areas", async () => {
+    const { page } = suite.browser;
+    const requests = statisticsRequests(page);
+    const email = newEmail();
+    const token = await signUp(suite.server.origin, email);
+    const answer = await fetch(`${suite.server.origin}/api/auth/profile/`, {
+      method: "PATCH",
+      headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
+      body: JSON.stringify({ use_areas: false }),
+    });
+    expect(answer.ok).toBe(true);
+    await signInThroughForm(page, suite.server.origin, email);
+    // Chosen while areas were still in use.
+    await page.evaluate(() => {
+      localStorage.setItem("statistics-group-by", "area");
+    });
+    await page.goto(`${suite.server.origin}/statistics`);
+    await page.getByRole("heading", { name: "Statistics" }).waitFor();
+    await expect.poll(() => requests.length).toBeGreaterThan(0);
+    expect(requests.map((q) => q.get("group_by"))).not.toContain("area");
+    expect(await page.getByRole("button", { name: "Area", exact: true }).count()).toBe(0);
+  });
+
   it("moves in every period mode, never past the present, and asks for a custom range only with both ends", async () => {
     const { page } = suite.browser;
     const requests = statisticsRequests(page);
