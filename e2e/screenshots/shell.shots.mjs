@@ -115,7 +115,7 @@ describe("screenshots in the desktop program", () => {
         await shoot(name("track-timezone-banner"));
 
         await open("/onboarding");
-        await waitForText("Continue to Track");
+        await waitForText("Use Life Areas");
         await shoot(name("onboarding"));
 
         await open("/track");
