@@ -90,10 +90,10 @@ export function OnboardingPage() {
   };
 
   return (
-    <main className="flex min-h-screen items-center justify-center p-6">
-      <Card className="flex w-full max-w-lg flex-col gap-6 p-8">
-        <div className="flex flex-col items-center gap-4 text-center">
-          <Logo className="size-16" />
+    <main className="flex min-h-screen items-center justify-center p-4">
+      <Card className="flex w-full max-w-lg flex-col gap-5 px-8 py-7">
+        <div className="flex flex-col items-center gap-3 text-center">
+          <Logo className="size-14" />
           <h1 className="text-3xl leading-tight font-bold tracking-tight">
             Welcome to
             <br />

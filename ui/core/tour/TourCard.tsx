@@ -56,6 +56,8 @@ export function TourCard({
       className={cx(
         SURFACE,
         "pointer-events-auto fixed flex max-w-[calc(100vw-2rem)] flex-col gap-3 rounded-xl p-5 shadow-xl",
+        // A dimmed dark page is nearly as dark as a surface: the card stands a shade lighter.
+        "dark:border-neutral-700 dark:bg-neutral-800",
         "motion-safe:transition-[top,left] motion-safe:duration-200 motion-safe:ease-out",
       )}
       style={placementStyle(placement)}
@@ -70,7 +72,12 @@ export function TourCard({
         {body}
       </p>
       <div className="mt-1 flex items-center justify-between gap-2">
-        <Button variant="ghost" size="sm" className="-ml-2" onClick={onSkip}>
+        <Button
+          variant="ghost"
+          size="sm"
+          className="-ml-2 dark:hover:bg-neutral-700"
+          onClick={onSkip}
+        >
           Skip tour
         </Button>
         <div className="flex gap-2">
