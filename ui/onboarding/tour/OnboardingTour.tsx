@@ -45,11 +45,15 @@ function useDemoTracking(): DemoTracking {
   useLayoutEffect(() => {
     latest.current = tracking;
   });
+  // A step entered twice in a row (a development build does so) must not start twice.
+  const startedOnce = useRef(false);
   return useMemo<DemoTracking>(
     () => ({
       startIfIdle(activityId) {
         const { currentEntry, startTracking } = latest.current;
-        if (currentEntry === null) startTracking(activityId).catch(logTrackingFailure);
+        if (currentEntry !== null || startedOnce.current) return;
+        startedOnce.current = true;
+        startTracking(activityId).catch(logTrackingFailure);
       },
       switchTo(activityId) {
         const { currentEntry, startTracking, switchTracking } = latest.current;
