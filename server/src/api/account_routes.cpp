@@ -393,20 +393,24 @@ void add_account_routes(http::Router& router, App& app) {
   using http::Access;
   using http::Verb;
   auto bind = [&app](Reply (*handler)(App&, RequestContext&)) { return with_app(app, handler); };
-  router.add(Verb::post, "/api/auth/signup/", Access::kPublic, bind(signup));
-  router.add(Verb::post, "/api/auth/login/", Access::kPublic, bind(login));
+  // Handlers that hash passwords run in the password lane, which a flood can only fill itself.
+  const http::RouteOptions hashing{http::Lane::kPassword};
+  router.add(Verb::post, "/api/auth/signup/", Access::kPublic, bind(signup), hashing);
+  router.add(Verb::post, "/api/auth/login/", Access::kPublic, bind(login), hashing);
   router.add(Verb::post, "/api/token/refresh/", Access::kPublic, bind(refresh));
   router.add(Verb::post, "/api/auth/logout/", Access::kSignedIn, bind(logout));
   router.add(Verb::get, "/api/auth/profile/", Access::kSignedIn, bind(get_profile));
   router.add(Verb::patch, "/api/auth/profile/", Access::kSignedIn, bind(update_profile));
   router.add(Verb::post, "/api/auth/complete-onboarding/", Access::kSignedIn,
              bind(complete_onboarding));
-  router.add(Verb::post, "/api/auth/change-password/", Access::kSignedIn, bind(change_password));
+  router.add(Verb::post, "/api/auth/change-password/", Access::kSignedIn, bind(change_password),
+             hashing);
   router.add(Verb::post, "/api/auth/verify-email/", Access::kPublic, bind(verify_email));
   router.add(Verb::post, "/api/auth/resend-verification/", Access::kPublic,
              bind(resend_verification));
   router.add(Verb::post, "/api/auth/forgot-password/", Access::kPublic, bind(forgot_password));
-  router.add(Verb::post, "/api/auth/reset-password/", Access::kPublic, bind(reset_password));
+  router.add(Verb::post, "/api/auth/reset-password/", Access::kPublic, bind(reset_password),
+             hashing);
 }
 
 }  // namespace hourloom::server::api

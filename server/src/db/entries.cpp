@@ -98,8 +98,10 @@ std::int64_t Entries::apply(std::int64_t user_id, const timeline::Plan& plan, st
         "WHERE user_id = ? AND id = ?",
         e.activity_id, e.start, e.end, now, user_id, e.id);
   }
-  if (!plan.created) return 0;
-  const auto& e = *plan.created;
+  return plan.created ? add(user_id, *plan.created, now) : 0;
+}
+
+std::int64_t Entries::add(std::int64_t user_id, const timeline::Entry& e, std::int64_t now) {
   conn_.run(
       "INSERT INTO time_entries (user_id, activity_id, start_time, end_time, created_at, "
       "updated_at) "
