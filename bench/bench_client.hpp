@@ -99,11 +99,12 @@ class Client {
 // A fresh account through the API; answers its access token (and user id, when asked).
 inline std::string sign_up(Client& client, const std::string& email,
                            std::int64_t* user_id = nullptr, const std::string& zone = "UTC") {
-  auto auth = client.post("/api/auth/signup/", boost::json::object{{"email", email},
-                                                                   {"password", "bench-password"},
-                                                                   {"password_confirm", "bench-password"},
-                                                                   {"turnstile_token", "bench"},
-                                                                   {"timezone", zone}});
+  auto auth =
+      client.post("/api/auth/signup/", boost::json::object{{"email", email},
+                                                           {"password", "bench-password"},
+                                                           {"password_confirm", "bench-password"},
+                                                           {"turnstile_token", "bench"},
+                                                           {"timezone", zone}});
   if (user_id) *user_id = auth.at("user").at("id").as_int64();
   return boost::json::value_to<std::string>(auth.at("tokens").at("access"));
 }

@@ -76,8 +76,8 @@ void generate(const std::filesystem::path& database, std::int64_t user_id,
       -1, &insert, nullptr);
   std::mt19937_64 random(42);
   write_block(db, insert, user_id, activities, now - 120 * kMinute, kRecent, random);
-  const auto today = date::floor<date::days>(std::chrono::system_clock::time_point(
-      std::chrono::milliseconds(now)));
+  const auto today = date::floor<date::days>(
+      std::chrono::system_clock::time_point(std::chrono::milliseconds(now)));
   const auto last_year = date::year_month_day(today).year() - date::years(1);
   const std::int64_t older_end =
       std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -112,18 +112,21 @@ void run_size(int total, int rounds, std::vector<std::vector<Line>>& table) {
   client.token(hourloom::bench::sign_up(client, "sweep@example.com", &user_id, "Europe/Berlin"));
   std::vector<std::int64_t> activities;
   for (int i = 0; i < 20; ++i) {
-    activities.push_back(client.post("/api/activities/",
-                                     json::object{{"name", "Activity " + std::to_string(i)}})
-                             .at("id")
-                             .as_int64());
+    activities.push_back(
+        client.post("/api/activities/", json::object{{"name", "Activity " + std::to_string(i)}})
+            .at("id")
+            .as_int64());
   }
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
   generate(dir / "hourloom.sqlite3", user_id, activities, now, total);
 
-  std::vector<Line> lines = {{"start", {}}, {"switch", {}}, {"stop", {}},
-                             {"entries of today", {}}, {"statistics, this year", {}}};
+  std::vector<Line> lines = {{"start", {}},
+                             {"switch", {}},
+                             {"stop", {}},
+                             {"entries of today", {}},
+                             {"statistics, this year", {}}};
   auto timed = [](std::vector<double>& samples, const std::function<void()>& request) {
     auto t0 = Clock::now();
     request();

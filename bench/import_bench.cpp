@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
   std::printf("%-22s %10s %14s %10s\n", "request", "ms", "entries/s", "MiB");
   for (const char* format : {"json", "csv"}) {
     Client client(server.port());
-    client.token(hourloom::bench::sign_up(client, std::string("import-") + format + "@example.com"));
+    client.token(
+        hourloom::bench::sign_up(client, std::string("import-") + format + "@example.com"));
     std::vector<std::string> names;
     for (int i = 0; i < 10; ++i) {
       names.push_back("Activity " + std::to_string(i));
@@ -73,8 +74,8 @@ int main(int argc, char** argv) {
     }
     if (!csv) body += "]";
     auto t0 = Clock::now();
-    auto answer = client.send(http::verb::post, "/api/import/", body,
-                              csv ? "text/csv" : "application/json");
+    auto answer =
+        client.send(http::verb::post, "/api/import/", body, csv ? "text/csv" : "application/json");
     const double ms = hourloom::bench::ms(Clock::now() - t0);
     if (answer.at("imported").as_int64() != count) {
       std::fprintf(stderr, "imported %s\n", json::serialize(answer).c_str());

@@ -153,9 +153,9 @@ TEST_F(AccountsApi, OnlyTheTokenRotatedAwayLastIsReplayable) {
   auto reuse = refresh(json::value(account.refresh));
   EXPECT_EQ(reuse.status, 401) << reuse.body;
   EXPECT_EQ(refresh(r2.json.at("refresh")).status, 401);
-  EXPECT_EQ(client.get("/api/auth/profile/", json::value_to<std::string>(r2.json.at("access")))
-                .status,
-            401);
+  EXPECT_EQ(
+      client.get("/api/auth/profile/", json::value_to<std::string>(r2.json.at("access"))).status,
+      401);
 }
 
 TEST_F(AccountsApi, SimultaneousWrongPasswordsAreCheckedAtMostFiveTimes) {

@@ -6,6 +6,7 @@
 #include <boost/asio.hpp>
 #include <boost/beast/websocket.hpp>
 #include <functional>
+#include <istream>
 #include <set>
 #include <thread>
 
@@ -33,10 +34,10 @@ TEST(LiveUnderWriteLoad, ReadersKeepUpAndSeeEveryEventInCommitOrder) {
     Account account = sign_up(client);
     std::vector<std::int64_t> activities;
     for (const char* name : {"A", "B", "C"}) {
-      activities.push_back(client.post("/api/activities/", json::object{{"name", name}},
-                                       account.access)
-                               .json.at("id")
-                               .as_int64());
+      activities.push_back(
+          client.post("/api/activities/", json::object{{"name", name}}, account.access)
+              .json.at("id")
+              .as_int64());
     }
     std::vector<std::unique_ptr<WsClient>> readers;
     for (int i = 0; i < 3; ++i) {
@@ -119,8 +120,7 @@ TEST(LiveUnderWriteLoad, AConnectionWhoseSocketStopsDrainingIsDropped) {
   stuck.handshake("127.0.0.1", "/ws/time-tracking/?token=" + account.access);
   // Each message of an unknown type comes back as an error frame of about its size: far more
   // than the sockets between us hold, and never read.
-  const std::string message =
-      json::serialize(json::object{{"type", std::string(60 * 1024, 'x')}});
+  const std::string message = json::serialize(json::object{{"type", std::string(60 * 1024, 'x')}});
   beast::error_code write_error;
   for (int i = 0; i < 200 && !write_error; ++i) stuck.write(asio::buffer(message), write_error);
   // Well past the stall limit without reading, then read: what the sockets held arrives, and
@@ -142,8 +142,7 @@ TEST(LiveUnderWriteLoad, AConnectionWhoseSocketStopsDrainingIsDropped) {
   ioc.run_for(std::chrono::seconds(60));
   EXPECT_TRUE(ended);
 
-  client.post("/api/time-tracking/start/", json::object{{"activity_id", activity}},
-              account.access);
+  client.post("/api/time-tracking/start/", json::object{{"activity_id", activity}}, account.access);
   EXPECT_TRUE(reader.next_of("tracking_started"));
 }
 
@@ -157,17 +156,35 @@ TEST(LoginFlood, OtherUsersAreAnsweredWhileTheFloodWaits) {
   for (int round = 0; round < 3; ++round) {
     asio::io_context ioc;
     std::vector<std::unique_ptr<asio::ip::tcp::socket>> flood;
+    // Every connection is open and served once before the flood, so that the server waits on
+    // all of them alike when the log-ins and then the read arrive.
     for (int i = 0; i < kFlood; ++i) {
       auto socket = std::make_unique<asio::ip::tcp::socket>(ioc);
       socket->connect({asio::ip::make_address("127.0.0.1"), server.port()});
-      const std::string body = json::serialize(json::object{
-          {"email", "nobody" + std::to_string(round * kFlood + i) + "@example.com"},
-          {"password", "wrong password"}});
-      const std::string request = "POST /api/auth/login/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                  "Content-Type: application/json\r\nContent-Length: " +
-                                  std::to_string(body.size()) + "\r\n\r\n" + body;
-      asio::write(*socket, asio::buffer(request));
+      asio::write(*socket, asio::buffer(std::string("GET /api/auth/profile/ HTTP/1.1\r\n"
+                                                    "Host: 127.0.0.1\r\n\r\n")));
+      asio::streambuf answer;
+      asio::read_until(*socket, answer, "\r\n\r\n");
+      std::istream head(&answer);
+      std::string line;
+      std::size_t length = 0;
+      while (std::getline(head, line) && line != "\r") {
+        if (line.rfind("Content-Length: ", 0) == 0) length = std::stoul(line.substr(16));
+      }
+      if (answer.size() < length)
+        asio::read(*socket, answer, asio::transfer_exactly(length - answer.size()));
       flood.push_back(std::move(socket));
+    }
+    for (int i = 0; i < kFlood; ++i) {
+      auto& socket = flood[static_cast<std::size_t>(i)];
+      const std::string body = json::serialize(
+          json::object{{"email", "nobody" + std::to_string(round * kFlood + i) + "@example.com"},
+                       {"password", "wrong password"}});
+      const std::string request =
+          "POST /api/auth/login/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+          "Content-Type: application/json\r\nContent-Length: " +
+          std::to_string(body.size()) + "\r\n\r\n" + body;
+      asio::write(*socket, asio::buffer(request));
     }
     auto read = client.get("/api/auth/profile/", bystander.access);
     ASSERT_EQ(read.status, 200) << read.body;

@@ -229,8 +229,8 @@ TEST_F(ServerProgram, AnnouncesItsPortAndStopsOnSigterm) {
 
 TEST_F(ServerProgram, OutOfDescriptorsPausesAcceptingAndResumes) {
   const auto log = dir.path() / "server.log";
-  auto running = start({"--listen", "127.0.0.1:0", "--data-dir", (dir.path() / "data").string()},
-                       48, log);
+  auto running =
+      start({"--listen", "127.0.0.1:0", "--data-dir", (dir.path() / "data").string()}, 48, log);
   ASSERT_EQ(running.first_line.rfind("listening on http://127.0.0.1:", 0), 0u)
       << running.first_line;
   auto port = static_cast<std::uint16_t>(

@@ -45,9 +45,9 @@ class QueryPlans : public ::testing::Test {
 
   // A user whose last week is the same for everyone, with `older` entries before it.
   User user_with_history(int older) {
-    conn.run(
-        "INSERT INTO users (email, email_key, created_at) VALUES (?, ?, 0)",
-        "u" + std::to_string(older) + "@example.com", "u" + std::to_string(older) + "@example.com");
+    conn.run("INSERT INTO users (email, email_key, created_at) VALUES (?, ?, 0)",
+             "u" + std::to_string(older) + "@example.com",
+             "u" + std::to_string(older) + "@example.com");
     const std::int64_t user = conn.last_insert_id();
     std::int64_t activities[3];
     for (auto& id : activities) {
@@ -122,10 +122,9 @@ TEST_F(QueryPlans, CostDoesNotGrowWithTheLengthOfAUsersHistory) {
     const std::string shown = plan(sql);
     EXPECT_FALSE(std::regex_search(shown, full_scan)) << sql << "\n" << shown;
     // Index seeks cost the same however deep the index; a walk over the history does not.
-    EXPECT_LE(long_steps[sql], steps * 2 + 20)
-        << sql << "\nsteps with 50 older entries: " << steps
-        << ", with 20,000: " << long_steps[sql] << "\n"
-        << shown;
+    EXPECT_LE(long_steps[sql], steps * 2 + 20) << sql << "\nsteps with 50 older entries: " << steps
+                                               << ", with 20,000: " << long_steps[sql] << "\n"
+                                               << shown;
   }
 }
 

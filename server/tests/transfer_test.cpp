@@ -46,7 +46,8 @@ TEST(ImportRules, EachRowKeepsTheTimelineSound) {
   using server::domain::ImportRow;
   using server::domain::timeline::Entry;
   const std::int64_t now = 1000;
-  const std::vector<Entry> existing = {{1, 7, 100, 200}, {2, 7, 300, 400}, {3, 7, 900, std::nullopt}};
+  const std::vector<Entry> existing = {
+      {1, 7, 100, 200}, {2, 7, 300, 400}, {3, 7, 900, std::nullopt}};
   struct Case {
     ImportRow row;
     std::string problem;  // empty: accepted
@@ -117,9 +118,9 @@ TEST_F(Transfer, ImportsJsonAndCsvAndExportsThemBack) {
   EXPECT_EQ(r.json.at("imported"), 2);
   EXPECT_EQ(live.next_of("entry_created")->at("imported"), 2);
 
-  const std::string csv =
-      "start_time,end_time,activity,note\n" + format_instant(t + 50 * kMinute) + "," +
-      format_instant(t + 60 * kMinute) + ",\"Work / Coding\",\"a, note\"\n";
+  const std::string csv = "start_time,end_time,activity,note\n" + format_instant(t + 50 * kMinute) +
+                          "," + format_instant(t + 60 * kMinute) +
+                          ",\"Work / Coding\",\"a, note\"\n";
   r = import(csv, "text/csv");
   ASSERT_EQ(r.status, 201) << r.body;
   EXPECT_EQ(entries().size(), 3u);
@@ -149,8 +150,9 @@ TEST_F(Transfer, ImportsJsonAndCsvAndExportsThemBack) {
                         .as_int64();
   client.post("/api/activities/", json::object{{"name", "Coding"}, {"parent_id", other_work}},
               other.access);
-  auto again = client.send(http::verb::post, "/api/import/", as_csv.body,
-                           {{"Authorization", "Bearer " + other.access}, {"Content-Type", "text/csv"}});
+  auto again =
+      client.send(http::verb::post, "/api/import/", as_csv.body,
+                  {{"Authorization", "Bearer " + other.access}, {"Content-Type", "text/csv"}});
   EXPECT_EQ(again.status, 201) << again.body;
   EXPECT_EQ(again.json.at("imported"), 3);
 }
@@ -164,11 +166,11 @@ TEST_F(Transfer, AnyBadRowRefusesTheWholeImportAndSaysWhere) {
                         {"end_time", format_instant(to)}};
   };
   json::array rows{
-      row("Work", t, t + 10 * kMinute),                                    // fine
-      row("Gardening", t + 10 * kMinute, t + 20 * kMinute),                // unknown
-      row("Work", t + 20 * kMinute, t + 15 * kMinute),                     // backwards
-      row("Work", t + 5 * kMinute, t + 8 * kMinute),                       // overlaps row 1
-      row("Work", now_ms() + 60 * kMinute, now_ms() + 90 * kMinute),       // future
+      row("Work", t, t + 10 * kMinute),                               // fine
+      row("Gardening", t + 10 * kMinute, t + 20 * kMinute),           // unknown
+      row("Work", t + 20 * kMinute, t + 15 * kMinute),                // backwards
+      row("Work", t + 5 * kMinute, t + 8 * kMinute),                  // overlaps row 1
+      row("Work", now_ms() + 60 * kMinute, now_ms() + 90 * kMinute),  // future
       json::object{{"activity", "Work"}, {"start_time", "yesterday"}, {"end_time", nullptr}},
   };
   auto r = import(json::serialize(rows), "application/json");
@@ -210,10 +212,11 @@ TEST_F(Transfer, AnyBadRowRefusesTheWholeImportAndSaysWhere) {
   }
   EXPECT_EQ(client.get("/api/export/?format=xml", account.access).status, 400);
   // Past the size cap the body is not even read.
-  auto too_large = raw_exchange(server.port(),
-                                "POST /api/import/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                "Authorization: Bearer " + account.access +
-                                    "\r\nContent-Type: text/csv\r\nContent-Length: 40000000\r\n\r\n");
+  auto too_large = raw_exchange(
+      server.port(),
+      "POST /api/import/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "Authorization: Bearer " +
+          account.access + "\r\nContent-Type: text/csv\r\nContent-Length: 40000000\r\n\r\n");
   EXPECT_EQ(too_large.rfind("HTTP/1.1 413", 0), 0u) << too_large;
 }
 

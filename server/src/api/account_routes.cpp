@@ -69,8 +69,8 @@ std::string issue_mail_token(db::Connection& conn, std::int64_t user_id, const c
 
 // Mail goes out after the commit; a failure to write it is logged, never shown as a failed
 // sign-up.
-void send_mail(App& app, const std::string& to, const std::string& subject,
-               const std::string& body, const std::string& link) {
+void send_mail(App& app, const std::string& to, const std::string& subject, const std::string& body,
+               const std::string& link) {
   try {
     app.outbox.send({to, subject, body, link});
   } catch (const std::exception& e) {

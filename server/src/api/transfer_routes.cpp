@@ -73,8 +73,8 @@ class ActivityNames {
     auto it = by_name_.find(text);
     if (it == by_name_.end()) return "No activity is named \"" + text + "\".";
     if (it->second.size() > 1) {
-      return "Several activities are named \"" + text +
-             "\"; give its path (\"Parent / " + text + "\") or its activity_id.";
+      return "Several activities are named \"" + text + "\"; give its path (\"Parent / " + text +
+             "\") or its activity_id.";
     }
     return it->second.front();
   }
@@ -103,7 +103,9 @@ void read_instant(RawRow& row, std::string_view field, std::string_view text,
                   std::optional<std::int64_t>& out) {
   if (text.empty()) return row.problem(field, "This field is required.");
   out = domain::parse_instant(text);
-  if (!out) row.problem(field, "Enter an ISO 8601 instant with a time zone, e.g. 2024-03-04T09:00:00.000Z.");
+  if (!out)
+    row.problem(field,
+                "Enter an ISO 8601 instant with a time zone, e.g. 2024-03-04T09:00:00.000Z.");
 }
 
 void read_activity_id(RawRow& row, std::string_view text) {
@@ -268,12 +270,12 @@ Reply import_entries(App& app, RequestContext& ctx) {
       }
     }
     if (failed > 0) {
-      throw ApiError(Status::bad_request,
-                     json::object{{"detail", "Nothing was imported: " + std::to_string(failed) +
-                                                 " of " + std::to_string(rows.size()) +
-                                                 " entries have problems."},
-                                  {"rows", std::move(shown)},
-                                  {"error_count", failed}});
+      throw ApiError(
+          Status::bad_request,
+          json::object{{"detail", "Nothing was imported: " + std::to_string(failed) + " of " +
+                                      std::to_string(rows.size()) + " entries have problems."},
+                       {"rows", std::move(shown)},
+                       {"error_count", failed}});
     }
     for (const auto& row : checked) {
       entries.add(user_id, {0, row.activity_id, row.start, row.end}, now);

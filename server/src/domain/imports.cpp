@@ -35,7 +35,8 @@ std::vector<ImportProblem> check_import(std::vector<ImportRow> rows,
       problems.push_back({r.row, "", "This entry overlaps an existing entry."});
     } else if (furthest && furthest->end > r.start) {
       problems.push_back(
-          {r.row, "", "This entry overlaps the entry of row " + std::to_string(furthest->row) + "."});
+          {r.row, "",
+           "This entry overlaps the entry of row " + std::to_string(furthest->row) + "."});
     }
     if (!furthest || r.end > furthest->end) furthest = &r;
   }

@@ -128,16 +128,18 @@ void Dispatcher::handle(Request request, std::string peer, Done done) const {
         auto media = lower(media_type(std::string_view(type.data(), type.size())));
         const bool csv_ok = match.options && match.options->accepts_csv && media == "text/csv";
         if (media != "application/json" && !csv_ok) {
-          throw ApiError::detail(Status::unsupported_media_type,
-                                 match.options && match.options->accepts_csv
-                                     ? "Request bodies must be sent as application/json or text/csv."
-                                     : "Request bodies must be sent as application/json.");
+          throw ApiError::detail(
+              Status::unsupported_media_type,
+              match.options && match.options->accepts_csv
+                  ? "Request bodies must be sent as application/json or text/csv."
+                  : "Request bodies must be sent as application/json.");
         }
       }
       if (!match.handler) {
         if (match.path_known) {
-          throw ApiError::detail(Status::method_not_allowed,
-                                 "Method \"" + std::string(req.method_string()) + "\" not allowed.");
+          throw ApiError::detail(
+              Status::method_not_allowed,
+              "Method \"" + std::string(req.method_string()) + "\" not allowed.");
         }
         throw ApiError::not_found();
       }
@@ -226,9 +228,9 @@ void Dispatcher::complete(const std::shared_ptr<Job>& job, Response response,
   const Request& request = job->request;
   response = finish(request, std::move(response), job->request_id, stream != nullptr);
   // The path only: queries may carry tokens.
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                              job->started)
-                        .count();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - job->started)
+          .count();
   char timing[32];
   std::snprintf(timing, sizeof timing, "%.1fms", ms);
   util::log_info("req=" + job->request_id + " " + std::string(request.method_string()) + " " +

@@ -80,9 +80,9 @@ void HttpSession::on_read(beast::error_code ec, std::size_t) {
     return do_close();
   }
   if (ec == beast_http::error::body_limit) {
-    return send(dispatcher_.reject(parser_->get(), Status::payload_too_large,
-                                   "The request body is larger than " + size_text(body_limit_) +
-                                       "."));
+    return send(
+        dispatcher_.reject(parser_->get(), Status::payload_too_large,
+                           "The request body is larger than " + size_text(body_limit_) + "."));
   }
   if (ec) {
     // Malformed requests get one plain answer; broken connections just end.
@@ -100,14 +100,13 @@ void HttpSession::on_read(beast::error_code ec, std::size_t) {
   // The answer comes back from the route's lane; until then the I/O threads are free, and the
   // pending answer keeps the I/O context running.
   auto back = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
-  dispatcher_.handle(std::move(request), peer_,
-                     [self = shared_from_this(), back](Response response,
-                                                       std::shared_ptr<BodyStream> body) {
-                       asio::post(back, [self, response = std::move(response),
-                                         body = std::move(body)]() mutable {
-                         self->send(std::move(response), std::move(body));
-                       });
-                     });
+  dispatcher_.handle(
+      std::move(request), peer_,
+      [self = shared_from_this(), back](Response response, std::shared_ptr<BodyStream> body) {
+        asio::post(back, [self, response = std::move(response), body = std::move(body)]() mutable {
+          self->send(std::move(response), std::move(body));
+        });
+      });
 }
 
 void HttpSession::upgrade(Request&& request) {
@@ -115,7 +114,8 @@ void HttpSession::upgrade(Request&& request) {
   auto held = std::make_shared<Request>(std::move(request));
   auto back = asio::prefer(stream_.get_executor(), asio::execution::outstanding_work.tracked);
   dispatcher_.post(Lane::kRead, [self = shared_from_this(), held, back] {
-    auto verdict = std::make_shared<std::variant<Response, Caller>>(self->upgrade_.authorize(*held));
+    auto verdict =
+        std::make_shared<std::variant<Response, Caller>>(self->upgrade_.authorize(*held));
     asio::post(back, [self, held, verdict] {
       if (auto* refusal = std::get_if<Response>(verdict.get())) {
         return self->send(std::move(*refusal));
@@ -142,8 +142,7 @@ void HttpSession::send(Response&& response, std::shared_ptr<BodyStream> body) {
   body_ = std::move(body);
   serializer_.emplace(*response_);
   beast_http::async_write_header(
-      stream_, *serializer_,
-      [self = shared_from_this(), close](beast::error_code ec, std::size_t) {
+      stream_, *serializer_, [self = shared_from_this(), close](beast::error_code ec, std::size_t) {
         self->next_piece(close, ec);
       });
 }
@@ -180,10 +179,9 @@ void HttpSession::write_piece(bool close, std::optional<std::string> piece, bool
                              });
   }
   piece_ = std::move(*piece);
-  asio::async_write(stream_, beast_http::make_chunk(asio::buffer(piece_)),
-                    [self, close](beast::error_code ec, std::size_t) {
-                      self->next_piece(close, ec);
-                    });
+  asio::async_write(
+      stream_, beast_http::make_chunk(asio::buffer(piece_)),
+      [self, close](beast::error_code ec, std::size_t) { self->next_piece(close, ec); });
 }
 
 void HttpSession::on_write(bool close, beast::error_code ec, std::size_t) {

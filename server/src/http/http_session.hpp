@@ -18,8 +18,7 @@ struct UpgradeHandler {
   // In the read lane: the caller whose token may open the channel, or the refusal to answer.
   std::function<std::variant<Response, Caller>(const Request& request)> authorize;
   // On the connection's strand: takes the connection over (moves it out of `stream`).
-  std::function<void(boost::beast::tcp_stream& stream, Request request, const Caller& caller)>
-      open;
+  std::function<void(boost::beast::tcp_stream& stream, Request request, const Caller& caller)> open;
 };
 
 // One HTTP/1.1 connection: reads requests one at a time (keep-alive), has each answered through

@@ -115,19 +115,18 @@ class GatheringStream {
       boost::beast::error_code ignored;
       state->stream.socket().close(ignored);
     });
-    state->stream.async_write_some(
-        boost::asio::buffer(state->sending.data() + state->sent,
-                            state->sending.size() - state->sent),
-        [state](boost::beast::error_code ec, std::size_t bytes) {
-          state->writing = false;
-          state->timer.cancel();
-          if (ec) {
-            state->failed = ec;
-            return drained(*state);
-          }
-          state->sent += bytes;
-          flush(state);
-        });
+    state->stream.async_write_some(boost::asio::buffer(state->sending.data() + state->sent,
+                                                       state->sending.size() - state->sent),
+                                   [state](boost::beast::error_code ec, std::size_t bytes) {
+                                     state->writing = false;
+                                     state->timer.cancel();
+                                     if (ec) {
+                                       state->failed = ec;
+                                       return drained(*state);
+                                     }
+                                     state->sent += bytes;
+                                     flush(state);
+                                   });
   }
 
   std::shared_ptr<State> state_;
@@ -139,10 +138,11 @@ template <class TeardownHandler>
 void async_teardown(boost::beast::role_type role, GatheringStream& stream,
                     TeardownHandler&& handler) {
   auto held = std::make_shared<std::decay_t<TeardownHandler>>(std::move(handler));
-  stream.when_drained([&socket = stream.next_layer().socket(), role, held](boost::beast::error_code) {
-    using boost::beast::websocket::async_teardown;
-    async_teardown(role, socket, std::move(*held));
-  });
+  stream.when_drained(
+      [&socket = stream.next_layer().socket(), role, held](boost::beast::error_code) {
+        using boost::beast::websocket::async_teardown;
+        async_teardown(role, socket, std::move(*held));
+      });
 }
 
 inline void teardown(boost::beast::role_type role, GatheringStream& stream,

@@ -7,8 +7,8 @@ CsvTable parse_csv(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a spreadsheet's BOM
   std::vector<std::string> row;
   std::string field;
-  bool quoted = false;       // inside a quoted field
-  bool was_quoted = false;   // the current field was quoted (so "" is a value, not a blank)
+  bool quoted = false;      // inside a quoted field
+  bool was_quoted = false;  // the current field was quoted (so "" is a value, not a blank)
   std::size_t line = 1;
   auto end_field = [&] {
     row.push_back(std::move(field));

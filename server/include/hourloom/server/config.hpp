@@ -35,7 +35,7 @@ struct Config {
   std::vector<std::string> allowed_hosts;    // extra Host names accepted in loopback mode
   std::filesystem::path mail_outbox;         // default: <data dir>/outbox
   std::string mail_from = "Hourloom <no-reply@localhost>";
-  std::string public_origin;       // mail links; default: this server's own origin
+  std::string public_origin;  // mail links; default: this server's own origin
   // Called on a server thread after each outbox write; not a setting (set by an embedding
   // program). It must not block.
   std::function<void(const OutboxMail&)> on_outbox_mail;
@@ -44,7 +44,7 @@ struct Config {
   // Not a setting: how long a live connection's socket may take no data while frames wait for
   // it before the connection is dropped (tests shorten it).
   std::chrono::milliseconds live_stall_limit{30'000};
-  bool sample_data = true;         // new accounts start with a week of sample data
+  bool sample_data = true;  // new accounts start with a week of sample data
 
   // Human verification at sign-up. Without a secret any non-empty token passes.
   std::string verification_secret;
