@@ -18,6 +18,19 @@ namespace {
 namespace json = boost::json;
 namespace http = boost::beast::http;
 
+// The sanitizer tree builds with AddressSanitizer and UndefinedBehaviorSanitizer together.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 class HttpRules : public ::testing::Test {
  protected:
   TestServer server{[] {
@@ -228,6 +241,10 @@ TEST_F(ServerProgram, AnnouncesItsPortAndStopsOnSigterm) {
 }
 
 TEST_F(ServerProgram, OutOfDescriptorsPausesAcceptingAndResumes) {
+  // The sanitizers' runtime checks an object's type by probing its memory through a pipe; with
+  // no descriptor left that probe fails and the check reports a fault that is not there, which
+  // ends the program. The release tree runs this case.
+  if (kSanitized) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
   const auto log = dir.path() / "server.log";
   auto running =
       start({"--listen", "127.0.0.1:0", "--data-dir", (dir.path() / "data").string()}, 48, log);
