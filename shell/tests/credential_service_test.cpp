@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/credential_store.hpp"
@@ -153,6 +154,37 @@ TEST(CredentialServiceTest, ReadAllGivesUpAfterTheTimeoutAndAnswersOnce) {
     spin_until([] { return false; }, 100ms);  // the late answer arrives and is dropped
   }
   EXPECT_EQ(calls, 1);
+}
+
+TEST(CredentialServiceTest, AStoreThatDoesNotAnswerHoldsUpNeitherThePageNorTheExit) {
+  auto shared = std::make_shared<FakeStore::Shared>();
+  std::promise<void> release;
+  shared->gate = release.get_future().share();
+  CredentialService service(std::make_unique<FakeStore>(shared));
+  std::optional<Tokens> answer;
+  service.read_all({"access_token"}, 100ms, [&](Tokens tokens) { answer = tokens; });
+  ASSERT_TRUE(spin_until([&] { return answer.has_value(); }));
+  // Not queued behind the reading that waits for the store: refused at once.
+  std::optional<std::string> refused;
+  service.write("access_token", "a", [&](std::string error) { refused = error; });
+  ASSERT_TRUE(spin_until([&] { return refused.has_value(); }));
+  EXPECT_EQ(*refused, "the credential store does not answer");
+  EXPECT_FALSE(service.answering());
+  // The store wakes up long after the program wanted to end.
+  std::thread late([&release] {
+    std::this_thread::sleep_for(2s);
+    release.set_value();
+  });
+  EXPECT_FALSE(service.flush(10min)) << "waited for a store that did not answer";
+  late.join();
+
+  // Once it answers again, writes reach it and exit waits for them as before.
+  ASSERT_TRUE(spin_until([&] { return service.answering(); }));
+  service.write("refresh_token", "r", [](std::string) {});
+  EXPECT_TRUE(service.flush(5s));
+  std::lock_guard lock(shared->mutex);
+  EXPECT_EQ(shared->items.at("refresh_token"), "r");
+  EXPECT_EQ(shared->items.count("access_token"), 0u);
 }
 
 }  // namespace

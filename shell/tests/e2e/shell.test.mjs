@@ -13,6 +13,7 @@ import {
   activateAction,
   childProcesses,
   makeProfile,
+  ordinaryLaunch,
   programPid,
   secret,
   sleep,
@@ -80,20 +81,21 @@ describe("a fresh profile", () => {
   test("gets the bridge with the embedded backend's origin and no tokens", async () => {
     const config = await session.execute("return window.__HOURLOOM__.config;");
     assert.deepEqual(config, {
-      backendOrigin: profile.origin,
+      backendOrigin: `http://127.0.0.1:${profile.port}`,
       tokens: { access_token: null, refresh_token: null },
     });
+    const origin = config.backendOrigin;
     const shape = await session.execute(`
       const b = window.__HOURLOOM__;
       return [typeof b.invoke, typeof b.listen, typeof b.window.setFullscreen,
               typeof b.window.setTheme, typeof b.credentials.get, typeof b.credentials.set,
               typeof b.credentials.delete, Object.isFrozen(b), Object.isFrozen(b.config.tokens)];`);
     assert.deepEqual(shape, [...Array(7).fill("function"), true, true]);
-    const health = await fetch(`${profile.origin}/api/activities/`, {
+    const health = await fetch(`${origin}/api/activities/`, {
       headers: { Origin: "hourloom://app" },
     });
     assert.equal(health.status, 401, "the embedded backend answers on the published origin");
-    const page = await fetch(`${profile.origin}/settings/areas/`);
+    const page = await fetch(`${origin}/settings/areas/`);
     assert.equal(page.status, 200, "the backend serves the pages its mails link to");
     assert.match(await page.text(), /<div id="root">/);
   });
@@ -279,6 +281,7 @@ describe("the tray's items", () => {
     try {
       await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       const pid = programPid(session);
+      const origin = await session.backendOrigin();
       await session.execute("window.keptState = 42;");
       await activateAction(pid, "hide");
       await waitFor(
@@ -293,7 +296,7 @@ describe("the tray's items", () => {
 
       await activateAction(pid, "quit");
       await waitFor("the program to end", () => !existsSync(`/proc/${pid}`));
-      await assert.rejects(fetch(`${profile.origin}/api/`), "the embedded backend stopped with it");
+      await assert.rejects(fetch(`${origin}/api/`), "the embedded backend stopped with it");
     } finally {
       await session.close();
     }
@@ -346,16 +349,17 @@ describe("an account", { skip: NO_SCREENS }, () => {
   });
 
   test("a start made through the API turns on the rail's running dot", async () => {
+    const origin = await session.backendOrigin();
     const token = await secret(profile, "access_token");
     const headers = {
       Authorization: `Bearer ${token}`,
       "Content-Type": "application/json",
     };
-    const activities = await (await fetch(`${profile.origin}/api/activities/`, { headers })).json();
+    const activities = await (await fetch(`${origin}/api/activities/`, { headers })).json();
     const list = Array.isArray(activities) ? activities : activities.results;
     const activity = list.find((candidate) => candidate.trackable);
     assert.ok(activity, "a trackable sample activity");
-    const started = await fetch(`${profile.origin}/api/time-tracking/start/`, {
+    const started = await fetch(`${origin}/api/time-tracking/start/`, {
       method: "POST",
       headers,
       body: JSON.stringify({ activity_id: activity.id }),
@@ -370,18 +374,6 @@ describe("an account", { skip: NO_SCREENS }, () => {
 });
 
 describe("start-up outside WebDriver", () => {
-  // The environment of a launch by the user (the single instance), with its folders in the
-  // profile's.
-  const ordinaryLaunch = (profile) => {
-    const env = {
-      ...profile.env,
-      XDG_DATA_HOME: profile.dir,
-      XDG_CACHE_HOME: join(profile.dir, "cache"),
-    };
-    delete env.HOURLOOM_AUTOMATION_DATA_DIR;
-    return env;
-  };
-
   const launch = (env, args = []) =>
     new Promise((resolve) => {
       const child = spawn(BINARY, args, {
@@ -402,7 +394,10 @@ describe("start-up outside WebDriver", () => {
       const origin = await session.execute("return window.__HOURLOOM__.config.backendOrigin;");
       assert.equal(origin, outsideOrigin);
       await sleep(300);
-      await assert.rejects(fetch(`${profile.origin}/api/`), "no embedded server was started");
+      await assert.rejects(
+        fetch(`http://127.0.0.1:${profile.port}/api/`),
+        "no embedded server was started",
+      );
     } finally {
       await session.close();
     }
@@ -424,7 +419,10 @@ describe("start-up outside WebDriver", () => {
   test("a crashed page process is replaced, but not over and over", async () => {
     const profile = await makeProfile();
     const home = ordinaryLaunch(profile);
-    const program = spawn(BINARY, [], { env: home, stdio: ["ignore", "ignore", "pipe"] });
+    const program = spawn(BINARY, [], {
+      env: home,
+      stdio: ["ignore", "ignore", "pipe"],
+    });
     let stderr = "";
     program.stderr.on("data", (chunk) => (stderr += chunk));
     const pageProcess = () =>
