@@ -113,7 +113,7 @@ describe("the window's appearance", () => {
     const profile = await makeProfile({ HOURLOOM_STARTUP_TRACE: "1" });
     const started = startProgram(ordinaryLaunch(profile));
     try {
-      await waitFor("the drawn page", () => started.stderr.includes("first paint"), 30000);
+      await waitFor("the drawn page", () => started.stderr.includes("first paint"), 120000);
       await sleep(1000);
     } finally {
       started.program.kill("SIGTERM");

@@ -34,7 +34,7 @@ describe("a start that cannot go on", () => {
             .find((line) => line.endsWith(title))
             ?.split(" ")[0];
         },
-        30000,
+        90000,
       );
       const { stdout: state } = await run("xprop", ["-id", dialog, "_NET_WM_STATE"]);
       assert.match(state, /_NET_WM_STATE_MODAL/);
@@ -75,7 +75,7 @@ describe("a Secret Service that does not answer", () => {
       });
       children.push(started.program);
       // The page loads once the tokens could not be read in time, and clears them (signed out).
-      await waitFor("the drawn page", () => started.stderr.includes("first paint"), 30000);
+      await waitFor("the drawn page", () => started.stderr.includes("first paint"), 120000);
       await sleep(500);
       await activateAction(started.program.pid, "quit", env);
       assert.equal(await started.ended, 0);

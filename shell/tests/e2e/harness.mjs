@@ -23,7 +23,8 @@ export async function freePort() {
   return port;
 }
 
-export async function waitFor(what, check, timeout = 15000) {
+// `timeout` only guards against a hang: a machine under load may take long to start a program.
+export async function waitFor(what, check, timeout = 60000) {
   const end = Date.now() + timeout;
   let last;
   for (;;) {
