@@ -19,6 +19,14 @@ export default tseslint.config(
     rules: {
       ...reactHooks.configs.recommended.rules,
       "@typescript-eslint/restrict-template-expressions": ["error", { allowNumber: true }],
+      // Blue-tinted greys beside neutral ones look patchy in the dark theme: one grey family.
+      "no-restricted-syntax": [
+        "error",
+        ...["Literal[value", "TemplateElement[value.raw"].map((node) => ({
+          selector: `${node}=/\\b(gray|slate|zinc|stone)-\\d/]`,
+          message: "Use the neutral greys (or the colour tokens of app/index.css).",
+        })),
+      ],
     },
   },
   {
@@ -29,5 +37,14 @@ export default tseslint.config(
   {
     files: ["eslint.config.js"],
     ...tseslint.configs.disableTypeChecked,
+  },
+  {
+    // Hand-run Node tools: plain JavaScript, outside the type-checked project.
+    files: ["scripts/**/*.mjs"],
+    ...tseslint.configs.disableTypeChecked,
+    languageOptions: {
+      ...tseslint.configs.disableTypeChecked.languageOptions,
+      globals: { ...globals.node },
+    },
   },
 );

@@ -23,7 +23,7 @@ interface AuthAnswer {
   tokens: { access: string; refresh: string };
 }
 
-export async function signUp(origin: string, email: string): Promise<string> {
+export async function signUp(origin: string, email: string, timezone = "UTC"): Promise<string> {
   const answer = await call<AuthAnswer>(origin, "auth/signup/", {
     method: "POST",
     body: JSON.stringify({
@@ -31,7 +31,7 @@ export async function signUp(origin: string, email: string): Promise<string> {
       password: PASSWORD,
       password_confirm: PASSWORD,
       turnstile_token: "e2e",
-      timezone: "UTC",
+      timezone,
     }),
   });
   return answer.tokens.access;

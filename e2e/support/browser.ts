@@ -22,16 +22,35 @@ export interface Browser {
   close(): Promise<void>;
 }
 
+export interface BrowserOptions {
+  viewport?: { width: number; height: number };
+  colorScheme?: "light" | "dark";
+  /** The computer's time zone as the page sees it. */
+  timezoneId?: string;
+  /**
+   * The language the page reads from `navigator.language`, as it is: also one that Chromium
+   * itself would refuse, such as the "C" a web view reports under LANG=C.UTF-8.
+   */
+  language?: string;
+}
+
 /** A fresh headless Chromium with its own profile, and one page in it. */
-export async function openBrowser(): Promise<Browser> {
+export async function openBrowser(options: BrowserOptions = {}): Promise<Browser> {
   const profile = await mkdtemp(join(tmpdir(), "hourloom-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: CHROMIUM,
     headless: true,
     args: FLAGS,
-    colorScheme: "light",
-    viewport: { width: 1280, height: 800 },
+    colorScheme: options.colorScheme ?? "light",
+    viewport: options.viewport ?? { width: 1280, height: 800 },
+    ...(options.timezoneId !== undefined && { timezoneId: options.timezoneId }),
   });
+  if (options.language !== undefined) {
+    await context.addInitScript((language) => {
+      Object.defineProperty(navigator, "language", { get: () => language });
+      Object.defineProperty(navigator, "languages", { get: () => [language] });
+    }, options.language);
+  }
   const page = context.pages()[0] ?? (await context.newPage());
   return {
     context,

@@ -6,7 +6,7 @@ import { browserSuite } from "../support/suite";
 const suite = browserSuite();
 
 describe("accounts in the browser", () => {
-  it("signs up through the form and lands on onboarding", async () => {
+  it("signs up through the form, lands on onboarding and goes on to the track screen", async () => {
     const { page } = suite.browser;
     await page.goto(`${suite.server.origin}/signup`);
     await page.getByLabel("Email").fill(newEmail());
@@ -16,8 +16,25 @@ describe("accounts in the browser", () => {
 
     await page.waitForURL(`${suite.server.origin}/onboarding`);
     await page.getByRole("heading", { name: "Welcome to hourloom!" }).waitFor();
-    // The rail stays away from onboarding.
+    // The rail stays away from onboarding: the placeholder's own link is the way on.
     expect(await page.getByRole("navigation", { name: "Main" }).count()).toBe(0);
+    await page.getByRole("link", { name: "Continue to Track" }).click();
+    await page.waitForURL(`${suite.server.origin}/track`);
+    await page.getByRole("heading", { name: "Track Activities" }).waitFor();
+    await page.getByRole("navigation", { name: "Main" }).waitFor();
+  });
+
+  it("offers no social sign-in when the build has no provider settings", async () => {
+    const { page } = suite.browser;
+    for (const [path, title] of [
+      ["/signin", "Sign In"],
+      ["/signup", "Create Account"],
+    ] as const) {
+      await page.goto(`${suite.server.origin}${path}`);
+      await page.getByRole("heading", { name: title }).waitFor();
+      expect(await page.getByRole("button", { name: /Google|Apple/ }).count()).toBe(0);
+      expect(await page.getByText("Or continue with email").count()).toBe(0);
+    }
   });
 
   it("shows the backend's message for a wrong password and keeps the fields", async () => {

@@ -1,5 +1,6 @@
 import { BrowserRouter } from "react-router";
 import { ClarityProvider } from "../core/frame/ClarityProvider";
+import { CredentialStoreNotice } from "../core/frame/credentials/CredentialStoreNotice";
 import { DialogProvider } from "../core/frame/dialogs/DialogProvider";
 import { ErrorBoundary } from "../core/frame/ErrorBoundary";
 import { GlobalErrorHandler } from "../core/frame/GlobalErrorHandler";
@@ -39,6 +40,7 @@ export function AppFrame() {
                       <ErrorBoundary>
                         <ClarityProvider>
                           <NativeThemeSync />
+                          <CredentialStoreNotice />
                           <DesktopSidebar />
                           <DesktopAppShell>
                             <TimezoneMismatchBanner />

@@ -1,10 +1,13 @@
 import { act, fireEvent, screen, waitFor } from "@testing-library/react";
 import { beforeEach, describe, expect, it, vi } from "vitest";
+import { installBridge } from "../testing/fakeBridge";
 import { installFakeWebSocket, lastSocket } from "../testing/fakeWebSocket";
 import { renderAt, shownLocation } from "../testing/renderAt";
 import { timeEntry } from "../testing/timeEntries";
-import { storeSignedInUser } from "../testing/users";
+import { storeSignedInUser, user } from "../testing/users";
 import { apiClient } from "../core/api/apiClient";
+import { CREDENTIAL_STORE_NOTICE } from "../core/frame/credentials/CredentialStoreNotice";
+import type { StoredShellTokens } from "../core/shell";
 import type { User } from "../core/records";
 import { TokenStorage } from "../core/storage/tokenStorage";
 import { AppFrame } from "./App";
@@ -51,6 +54,16 @@ describe("routes and guards", () => {
     await waitFor(() => {
       expect(shownLocation()).toBe(end);
     });
+  });
+
+  it.each([
+    ["/track", "Loading..."],
+    ["/onboarding", "Loading..."],
+    ["/history", "Loading your dashboard..."],
+  ])("%s shows the centred spinner while the session starts", (path, label) => {
+    signedIn();
+    renderAt(path, <AppFrame />);
+    expect(screen.getByText(label).closest("[role=status]")?.querySelector("svg")).toBeTruthy();
   });
 
   it.each([
@@ -151,5 +164,48 @@ describe("the navigation rail", () => {
     fireEvent.click(screen.getByRole("button", { name: "Theme" }));
     expect(localStorage.getItem("theme")).toBe("light");
     expect(document.documentElement.classList.contains("light")).toBe(true);
+  });
+});
+
+describe("the credential store notice", () => {
+  function inShell(tokens: StoredShellTokens | null) {
+    installBridge({ tokens });
+    TokenStorage.load();
+    vi.spyOn(apiClient, "login").mockResolvedValue({
+      tokens: { access: "a", refresh: "r" },
+      user: user(),
+    });
+  }
+
+  async function signIn() {
+    await screen.findByRole("heading", { name: "Sign In" });
+    fireEvent.change(screen.getByLabelText("Email"), { target: { value: "ada@example.com" } });
+    fireEvent.change(screen.getByLabelText("Password"), { target: { value: "secret" } });
+    fireEvent.click(screen.getByRole("button", { name: "Sign In" }));
+    await waitFor(() => {
+      expect(shownLocation()).toBe("/track");
+    });
+  }
+
+  it("tells once per start, at the first sign-in, that an unreadable store keeps nothing", async () => {
+    inShell(null);
+    await showAt("/signin");
+    expect(screen.queryByText(CREDENTIAL_STORE_NOTICE)).toBeNull();
+    await signIn();
+    expect(await screen.findByText(CREDENTIAL_STORE_NOTICE)).toBeTruthy();
+
+    fireEvent.click(screen.getByRole("button", { name: "Sign Out" }));
+    await waitFor(() => {
+      expect(shownLocation()).toBe("/signin");
+    });
+    await signIn();
+    expect(screen.getAllByText(CREDENTIAL_STORE_NOTICE)).toHaveLength(1);
+  });
+
+  it("says nothing when the store could be read", async () => {
+    inShell({ access_token: null, refresh_token: null });
+    await showAt("/signin");
+    await signIn();
+    expect(screen.queryByText(CREDENTIAL_STORE_NOTICE)).toBeNull();
   });
 });

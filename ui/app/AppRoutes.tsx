@@ -34,6 +34,8 @@ export function AppRoutes() {
             <ScreenPlaceholder
               title="Track Activities"
               description="Start and manage your time tracking"
+              note="Tracking your activities is coming in a later version of hourloom. What works today: your account (sign-up, sign-in, password reset and e-mail verification), the light and dark themes, and the check of your profile's time zone against this computer's."
+              trackLink={null}
             />
           </SignedInScreen>
         }
@@ -75,7 +77,11 @@ export function AppRoutes() {
         path="/onboarding"
         element={
           <SignedInScreen>
-            <ScreenPlaceholder title="Welcome to hourloom!" />
+            <ScreenPlaceholder
+              title="Welcome to hourloom!"
+              note="The guided setup of your areas and activities is coming in a later version of hourloom. You can go straight on for now."
+              trackLink="Continue to Track"
+            />
           </SignedInScreen>
         }
       />

@@ -60,6 +60,12 @@ export function shellConfig(): ShellConfig | null {
   return bridge()?.config ?? null;
 }
 
+/** Inside the shell, the credential store could not be read: what is written to it is not kept. */
+export function credentialStoreUnavailable(): boolean {
+  const config = shellConfig();
+  return config !== null && config.tokens === null;
+}
+
 export function invoke(cmd: string, args?: object): Promise<unknown> {
   return requireBridge().invoke(cmd, args);
 }

@@ -9,7 +9,14 @@ import { createServer } from "node:http";
 import { join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { promisify } from "node:util";
-import { Session, makeProfile, secret, sleep, waitFor } from "./harness.mjs";
+import {
+  BINARY as PLAIN_BINARY,
+  Session,
+  makeProfile,
+  secret,
+  sleep,
+  waitFor,
+} from "./harness.mjs";
 
 const BINARY = process.env.HOURLOOM_SIGNIN_BINARY;
 if (!BINARY) throw new Error("HOURLOOM_SIGNIN_BINARY must name the sign-in test build");
@@ -328,5 +335,35 @@ describe("Apple in the sign-in window", () => {
     await waitFor("the access token", () => secret(profile, "access_token"));
     await sleep(500);
     assert.equal(provider.tokenRequests.length, 1, "one redirect, one exchange");
+  });
+});
+
+describe("the providers a build offers", () => {
+  // The social buttons on the card, and the divider that only comes with them.
+  const offered = (session) =>
+    session.execute(
+      `const labels = [...document.querySelectorAll("button")]
+         .map((button) => button.textContent.trim())
+         .filter((label) => /Google|Apple/.test(label));
+       return document.body.textContent.includes("Or continue with email")
+         ? labels.concat("divider") : labels;`,
+    );
+
+  test("the program built without identifiers draws none, the sign-in build both", async () => {
+    for (const [binary, expected] of [
+      [PLAIN_BINARY, []],
+      [BINARY, ["Sign in with Google", "Sign in with Apple", "divider"]],
+    ]) {
+      const session = await Session.start(await makeProfile(), binary);
+      try {
+        await openSignIn(session);
+        await waitFor("the sign-in card", () =>
+          session.execute("return document.querySelector('button[type=submit]') !== null;"),
+        );
+        assert.deepEqual(await offered(session), expected, binary);
+      } finally {
+        await session.close();
+      }
+    }
   });
 });

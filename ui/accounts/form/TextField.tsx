@@ -17,8 +17,9 @@ interface TextFieldProps {
   labelAside?: ReactNode;
 }
 
+// The focus ring is the shared one of the style sheet (the error colour on a field in error).
 const INPUT =
-  "w-full rounded-md border bg-white px-3 py-2 text-sm outline-none focus:ring-2 disabled:cursor-not-allowed disabled:opacity-60 dark:bg-neutral-950";
+  "w-full rounded-md border bg-page px-3 py-2 text-sm disabled:cursor-not-allowed disabled:opacity-60";
 
 export function TextField({
   label,
@@ -36,9 +37,7 @@ export function TextField({
   const id = useId();
   const [shown, setShown] = useState(false);
   const errorId = `${id}-error`;
-  const border = error
-    ? "border-red-500 focus:ring-red-200 dark:focus:ring-red-900"
-    : "border-neutral-300 focus:ring-sky-200 dark:border-neutral-700 dark:focus:ring-sky-900";
+  const border = error ? "border-red-500" : "border-field-line";
   return (
     <div className="mb-4">
       <div className="mb-1 flex items-center justify-between">
@@ -68,7 +67,7 @@ export function TextField({
             tabIndex={-1}
             disabled={disabled}
             aria-label={shown ? "Hide password" : "Show password"}
-            className="absolute inset-y-0 right-0 flex w-10 items-center justify-center text-neutral-500 hover:text-neutral-800 disabled:opacity-50 dark:hover:text-neutral-200"
+            className="absolute inset-y-0 right-0 flex w-10 items-center justify-center text-muted hover:text-neutral-800 disabled:opacity-50 dark:hover:text-neutral-200"
             onClick={() => {
               setShown((current) => !current);
             }}
@@ -81,7 +80,7 @@ export function TextField({
           </button>
         )}
       </div>
-      {hint && <p className="mt-1 text-xs text-neutral-500 dark:text-neutral-400">{hint}</p>}
+      {hint && <p className="mt-1 text-xs text-muted">{hint}</p>}
       {error && (
         <p id={errorId} className="mt-1 text-xs text-red-600 dark:text-red-400">
           {error}

@@ -17,6 +17,20 @@ describe("e-mail verification", () => {
     expect(verify).not.toHaveBeenCalled();
   });
 
+  it("puts the title and the status line above the card", () => {
+    renderAccountScreen("/verify-email");
+    const title = screen.getByRole("heading", { name: "Email Verification" });
+    const status = screen.getByText("Please wait while we verify your email address...");
+    const card = screen.getByRole("heading", { name: "Verifying Email..." }).closest("[data-card]");
+    expect(card).not.toBeNull();
+    for (const above of [title, status]) {
+      expect(card?.contains(above)).toBe(false);
+      expect(above.compareDocumentPosition(card as Node) & Node.DOCUMENT_POSITION_FOLLOWING).toBe(
+        Node.DOCUMENT_POSITION_FOLLOWING,
+      );
+    }
+  });
+
   it("verifies once, takes the token out of the address and offers the sign-in", async () => {
     const verify = vi.spyOn(apiClient, "verifyEmail").mockResolvedValue({
       message: "Email verified successfully.",

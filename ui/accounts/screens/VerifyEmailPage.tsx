@@ -98,11 +98,15 @@ export function VerifyEmailContent() {
 
   const { status, message, user } = result;
   return (
-    <AuthScreen withHeader>
-      <div className="mb-6 text-center">
-        <h1 className="text-2xl font-semibold tracking-tight">Email Verification</h1>
-        <p className="mt-1 text-sm text-neutral-500 dark:text-neutral-400">{SUBTITLE[status]}</p>
-      </div>
+    <AuthScreen
+      withHeader
+      heading={
+        <>
+          <h1 className="text-2xl font-semibold tracking-tight">Email Verification</h1>
+          <p className="mt-1 text-sm text-muted">{SUBTITLE[status]}</p>
+        </>
+      }
+    >
       <div className="flex flex-col items-center text-center">
         {status === "loading" && <Spinner className="mb-4 size-14 text-sky-600" />}
         {status === "success" && (

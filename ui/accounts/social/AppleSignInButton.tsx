@@ -26,8 +26,8 @@ export function AppleSignInButton({
   const { busy, start } = useSocialSignIn(APPLE_ROAD, handlers);
   const look =
     resolvedTheme === "dark"
-      ? "bg-white text-black hover:bg-gray-100"
-      : "bg-black text-white hover:bg-gray-900";
+      ? "bg-white text-black hover:bg-neutral-200"
+      : "bg-black text-white hover:bg-neutral-800";
   return (
     <button
       type="button"

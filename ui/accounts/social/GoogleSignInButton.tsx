@@ -51,7 +51,7 @@ export function GoogleSignInButton({
       type="button"
       onClick={() => void start()}
       disabled={busy || isLoading}
-      className="flex h-10 w-full items-center justify-center gap-2 rounded-md border border-gray-300 bg-white text-sm font-medium text-gray-800 hover:bg-gray-50 disabled:opacity-60 dark:border-gray-600 dark:bg-gray-900 dark:text-gray-100 dark:hover:bg-gray-800"
+      className="flex h-10 w-full items-center justify-center gap-2 rounded-md border border-field-line bg-page text-sm font-medium text-neutral-800 hover:bg-neutral-50 disabled:opacity-60 dark:text-neutral-100 dark:hover:bg-neutral-800"
     >
       {busy ? <Spinner className="size-5" /> : <GoogleMark />}
       {LABELS[text] ?? LABELS.signin_with}

@@ -7,6 +7,13 @@ import { shownLocation } from "../../testing/renderAt";
 import { user } from "../../testing/users";
 
 vi.mock("../../core/pageLocation");
+// A build with both providers set up.
+vi.mock("../../core/settings", async (original) => ({
+  ...(await original<typeof import("../../core/settings")>()),
+  GOOGLE_CLIENT_ID: "1234.apps.googleusercontent.com",
+  APPLE_SERVICE_ID: "app.hourloom.signin",
+  PUBLIC_WEB_ORIGIN: "https://hourloom.example",
+}));
 
 afterEach(() => {
   delete window.__HOURLOOM__;

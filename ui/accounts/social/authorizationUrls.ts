@@ -1,19 +1,18 @@
-import {
-  APPLE_AUTH_URL,
-  APPLE_SERVICE_ID,
-  GOOGLE_AUTH_URL,
-  GOOGLE_CLIENT_ID,
-  PUBLIC_WEB_ORIGIN,
-} from "../../core/settings";
+import type { SocialSettings } from "./socialSettings";
 
 /** The loopback address the shell listens on for Google's redirect: no path, no trailing "/". */
 export function googleRedirectUri(port: number): string {
   return `http://localhost:${port}`;
 }
 
-export function googleAuthorizationUrl(port: number, state: string, codeChallenge: string): string {
+export function googleAuthorizationUrl(
+  settings: SocialSettings,
+  port: number,
+  state: string,
+  codeChallenge: string,
+): string {
   const query = new URLSearchParams({
-    client_id: GOOGLE_CLIENT_ID,
+    client_id: settings.googleClientId,
     redirect_uri: googleRedirectUri(port),
     response_type: "code",
     scope: "openid email profile",
@@ -23,15 +22,15 @@ export function googleAuthorizationUrl(port: number, state: string, codeChalleng
     code_challenge: codeChallenge,
     code_challenge_method: "S256",
   });
-  return `${GOOGLE_AUTH_URL}?${query.toString()}`;
+  return `${settings.googleAuthUrl}?${query.toString()}`;
 }
 
-export function appleAuthorizationUrl(): string {
+export function appleAuthorizationUrl(settings: SocialSettings): string {
   const query = new URLSearchParams({
-    client_id: APPLE_SERVICE_ID,
-    redirect_uri: PUBLIC_WEB_ORIGIN,
+    client_id: settings.appleServiceId,
+    redirect_uri: settings.publicWebOrigin,
     response_type: "code",
     response_mode: "query",
   });
-  return `${APPLE_AUTH_URL}?${query.toString()}`;
+  return `${settings.appleAuthUrl}?${query.toString()}`;
 }

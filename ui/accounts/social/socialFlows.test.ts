@@ -1,7 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
 import type { ShellEvent } from "../../core/shell";
+import { CONFIGURED_SOCIAL } from "../../testing/socialSettings";
 import { user } from "../../testing/users";
 import { type SocialDeps, appleSignIn, googleSignIn } from "./socialFlows";
+import type { SocialSettings } from "./socialSettings";
 
 const result = { tokens: { access: "a", refresh: "r" }, user: user() };
 
@@ -54,7 +56,7 @@ describe("Google sign-in", () => {
         return { code: "4/0Ab", redirect_uri: "http://localhost:21849" };
       },
     });
-    await googleSignIn(deps);
+    await googleSignIn(deps, CONFIGURED_SOCIAL);
 
     expect(vi.mocked(deps.invoke).mock.calls.map(([cmd]) => cmd)).toEqual([
       "start_oauth_server",
@@ -62,6 +64,7 @@ describe("Google sign-in", () => {
       "wait_for_oauth_callback",
     ]);
     const query = opened.searchParams;
+    expect(query.get("client_id")).toBe(CONFIGURED_SOCIAL.googleClientId);
     expect(query.get("redirect_uri")).toBe("http://localhost:21849");
     expect(query.get("response_type")).toBe("code");
     expect(query.get("scope")).toBe("openid email profile");
@@ -84,7 +87,7 @@ describe("Google sign-in", () => {
         throw "OAuth error: access_denied";
       },
     });
-    await expect(googleSignIn(deps)).rejects.toBe("OAuth error: access_denied");
+    await expect(googleSignIn(deps, CONFIGURED_SOCIAL)).rejects.toBe("OAuth error: access_denied");
     expect(deps.loginWithGoogleCode).not.toHaveBeenCalled();
   });
 });
@@ -94,12 +97,16 @@ describe("Apple sign-in", () => {
 
   it("opens the sign-in window and signs in with the code of the redirect", async () => {
     const { deps, fire, unlisten } = fakeShell(opensWindow);
-    const done = appleSignIn(deps);
+    const done = appleSignIn(deps, CONFIGURED_SOCIAL);
     await vi.waitFor(() => {
       expect(deps.invoke).toHaveBeenCalled();
     });
     const [, args] = vi.mocked(deps.invoke).mock.calls[0] ?? [];
-    expect(args).toMatchObject({ label: "apple-auth", title: "Sign in with Apple" });
+    expect(args).toMatchObject({
+      label: "apple-auth",
+      title: "Sign in with Apple",
+      redirectPrefix: CONFIGURED_SOCIAL.publicWebOrigin,
+    });
     expect(new URL((args as { url: string }).url).searchParams.get("response_mode")).toBe("query");
     fire("oauth-webview-callback", "https://hourloom.example/?code=c1&state=s1");
     await done;
@@ -116,7 +123,7 @@ describe("Apple sign-in", () => {
     ["not an address", "Failed to parse Apple OAuth callback"],
   ])("a redirect to %s fails with %s", async (payload, message) => {
     const { deps, fire } = fakeShell(opensWindow);
-    const done = appleSignIn(deps);
+    const done = appleSignIn(deps, CONFIGURED_SOCIAL);
     await vi.waitFor(() => {
       expect(deps.invoke).toHaveBeenCalled();
     });
@@ -132,12 +139,12 @@ describe("Apple sign-in", () => {
         throw "a window labelled apple-auth is already open";
       },
     });
-    await expect(appleSignIn(failing.deps)).rejects.toThrow(
+    await expect(appleSignIn(failing.deps, CONFIGURED_SOCIAL)).rejects.toThrow(
       "Failed to open Apple auth window: a window labelled apple-auth is already open",
     );
 
     const closed = fakeShell(opensWindow);
-    const done = appleSignIn(closed.deps);
+    const done = appleSignIn(closed.deps, CONFIGURED_SOCIAL);
     await vi.waitFor(() => {
       expect(closed.deps.invoke).toHaveBeenCalled();
     });
@@ -145,5 +152,40 @@ describe("Apple sign-in", () => {
     closed.fire("oauth-webview-closed", "apple-auth");
     await expect(done).rejects.toThrow("Apple sign-in was cancelled");
     expect(closed.unlisten).toHaveBeenCalled();
+  });
+});
+
+describe("a provider the build has not set up", () => {
+  const without = (changes: Partial<SocialSettings>) => ({ ...CONFIGURED_SOCIAL, ...changes });
+
+  it.each([
+    [
+      "Google without a client identifier",
+      (deps: SocialDeps) => googleSignIn(deps, without({ googleClientId: "" })),
+      "Google sign-in is not set up in this build (no client identifier)",
+    ],
+    [
+      "Apple without a service identifier",
+      (deps: SocialDeps) => appleSignIn(deps, without({ appleServiceId: "" })),
+      "Apple sign-in is not set up in this build (no service identifier)",
+    ],
+    [
+      "Apple without a redirect address",
+      (deps: SocialDeps) => appleSignIn(deps, without({ publicWebOrigin: "" })),
+      "Apple sign-in is not set up in this build (no redirect address)",
+    ],
+  ])("%s refuses to start and opens nothing", async (_, start, message) => {
+    const { deps } = fakeShell({});
+    await expect(start(deps)).rejects.toThrow(message);
+    expect(deps.invoke).not.toHaveBeenCalled();
+    expect(deps.listen).not.toHaveBeenCalled();
+  });
+
+  it("Google opens no browser when the shell gives no loopback port", async () => {
+    const { deps } = fakeShell({ start_oauth_server: () => null });
+    await expect(googleSignIn(deps, CONFIGURED_SOCIAL)).rejects.toThrow(
+      "No loopback port for the sign-in redirect",
+    );
+    expect(vi.mocked(deps.invoke).mock.calls.map(([cmd]) => cmd)).toEqual(["start_oauth_server"]);
   });
 });

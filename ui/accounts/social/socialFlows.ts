@@ -1,8 +1,13 @@
 import type { AuthResult } from "../../core/records";
 import type { ShellEvent } from "../../core/shell";
-import { APPLE_SERVICE_ID, PUBLIC_WEB_ORIGIN } from "../../core/settings";
 import { appleAuthorizationUrl, googleAuthorizationUrl } from "./authorizationUrls";
 import { createPkce, randomUrlSafe } from "./oauthValues";
+import {
+  BUILD_SOCIAL_SETTINGS,
+  appleUnavailable,
+  googleUnavailable,
+  type SocialSettings,
+} from "./socialSettings";
 
 /** What the flows need from the shell and the session; tests pass stand-ins. */
 export interface SocialDeps {
@@ -21,12 +26,25 @@ interface OAuthCallbackResult {
   redirect_uri: string;
 }
 
+function isPort(value: unknown): value is number {
+  return Number.isInteger(value) && (value as number) > 0 && (value as number) < 65536;
+}
+
 /** The default browser signs in; the shell's loopback server catches the redirect. */
-export async function googleSignIn(deps: SocialDeps): Promise<AuthResult> {
-  const port = (await deps.invoke("start_oauth_server")) as number;
+export async function googleSignIn(
+  deps: SocialDeps,
+  settings: SocialSettings = BUILD_SOCIAL_SETTINGS,
+): Promise<AuthResult> {
+  const unavailable = googleUnavailable(settings);
+  if (unavailable !== null) throw new Error(unavailable);
+  const port = await deps.invoke("start_oauth_server");
+  // Without a port there is no redirect address for the provider to come back to.
+  if (!isPort(port)) throw new Error(`No loopback port for the sign-in redirect: ${String(port)}`);
   const state = randomUrlSafe(16);
   const pkce = await createPkce();
-  await deps.invoke("open_url", { url: googleAuthorizationUrl(port, state, pkce.challenge) });
+  await deps.invoke("open_url", {
+    url: googleAuthorizationUrl(settings, port, state, pkce.challenge),
+  });
   const result = (await deps.invoke("wait_for_oauth_callback", { state })) as OAuthCallbackResult;
   return deps.loginWithGoogleCode(result.code, result.redirect_uri, pkce.verifier);
 }
@@ -52,7 +70,12 @@ function codeFromRedirect(payload: unknown): string {
 }
 
 /** A window of the program shows Apple's pages; the shell hands over the redirect as an event. */
-export async function appleSignIn(deps: SocialDeps): Promise<AuthResult> {
+export async function appleSignIn(
+  deps: SocialDeps,
+  settings: SocialSettings = BUILD_SOCIAL_SETTINGS,
+): Promise<AuthResult> {
+  const unavailable = appleUnavailable(settings);
+  if (unavailable !== null) throw new Error(unavailable);
   const unlisteners: Promise<() => void>[] = [];
   const stopListening = () => {
     for (const pending of unlisteners)
@@ -87,8 +110,8 @@ export async function appleSignIn(deps: SocialDeps): Promise<AuthResult> {
     );
     deps
       .invoke("open_oauth_webview", {
-        url: appleAuthorizationUrl(),
-        redirectPrefix: PUBLIC_WEB_ORIGIN,
+        url: appleAuthorizationUrl(settings),
+        redirectPrefix: settings.publicWebOrigin,
         label: APPLE_WINDOW_LABEL,
         title: "Sign in with Apple",
       })
@@ -98,7 +121,7 @@ export async function appleSignIn(deps: SocialDeps): Promise<AuthResult> {
         });
       });
   });
-  return deps.loginWithAppleCode(await code, PUBLIC_WEB_ORIGIN, APPLE_SERVICE_ID);
+  return deps.loginWithAppleCode(await code, settings.publicWebOrigin, settings.appleServiceId);
 }
 
 /** Shell failures arrive as plain texts, everything else as errors. */

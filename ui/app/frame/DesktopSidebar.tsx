@@ -12,7 +12,7 @@ import { useRailShown } from "./useRailShown";
 export const RAIL_WIDTH_CLASS = "w-16";
 
 const ITEM =
-  "relative flex size-10 items-center justify-center rounded-lg text-neutral-500 transition-colors hover:bg-neutral-100 hover:text-neutral-900 focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-blue-500 dark:text-neutral-400 dark:hover:bg-neutral-800 dark:hover:text-neutral-100";
+  "relative flex size-10 items-center justify-center rounded-lg text-neutral-500 transition-colors hover:bg-neutral-100 hover:text-neutral-900 dark:text-neutral-400 dark:hover:bg-neutral-800 dark:hover:text-neutral-100";
 const ACTIVE_ITEM =
   "bg-neutral-900 text-white hover:bg-neutral-900 hover:text-white dark:bg-white dark:text-neutral-900 dark:hover:bg-white dark:hover:text-neutral-900";
 
@@ -45,7 +45,7 @@ export function DesktopSidebar() {
     <Tooltip.Provider delayDuration={300}>
       <nav
         aria-label="Main"
-        className={`fixed inset-y-0 left-0 z-40 flex ${RAIL_WIDTH_CLASS} flex-col items-center border-r border-neutral-200 bg-white py-4 dark:border-neutral-800 dark:bg-neutral-950`}
+        className={`fixed inset-y-0 left-0 z-40 flex ${RAIL_WIDTH_CLASS} flex-col items-center border-r border-line bg-page py-4`}
       >
         <Link to="/track" className="mb-6">
           <Logo className="size-9" />

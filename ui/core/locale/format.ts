@@ -1,17 +1,15 @@
 // Dates and times in the computer's language, through the platform's locale-aware formatting.
 
-type Options = Intl.DateTimeFormatOptions;
+import { userLanguage } from "./language";
 
-function userLocale(): string | undefined {
-  return typeof navigator === "undefined" ? undefined : navigator.language;
-}
+type Options = Intl.DateTimeFormatOptions;
 
 const formatters = new Map<string, Intl.DateTimeFormat>();
 
 /** Formatters are costly to build and screens format often: one per language and style. */
 function formatter(options: Options): Intl.DateTimeFormat {
-  const locale = userLocale();
-  const key = `${locale ?? ""}|${JSON.stringify(options)}`;
+  const locale = userLanguage();
+  const key = `${locale}|${JSON.stringify(options)}`;
   let found = formatters.get(key);
   if (!found) {
     found = new Intl.DateTimeFormat(locale, options);

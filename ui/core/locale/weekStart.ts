@@ -1,3 +1,5 @@
+import { userLanguageIfKnown } from "./language";
+
 // Week start as 0 = Sunday ... 6 = Saturday. Locales report 1 = Monday ... 7 = Sunday.
 
 interface WeekInfo {
@@ -20,11 +22,8 @@ function firstDayOf(localeName: string): number | undefined {
   }
 }
 
-export function weekStartDay(
-  localeName: string | undefined = typeof navigator === "undefined"
-    ? undefined
-    : navigator.language,
-): number {
+// A language the platform refuses tells nothing about the week: Monday, not the fallback's.
+export function weekStartDay(localeName: string | undefined = userLanguageIfKnown()): number {
   if (!localeName) return 1;
   const firstDay = firstDayOf(localeName);
   if (firstDay === undefined || !Number.isInteger(firstDay)) return 1;

@@ -52,7 +52,6 @@ export function TimezoneMismatchBanner() {
     }
   };
 
-  const locale = typeof navigator === "undefined" ? undefined : navigator.language;
   return (
     <div
       role="status"
@@ -61,7 +60,7 @@ export function TimezoneMismatchBanner() {
       <Globe className="size-4 shrink-0" aria-hidden />
       <p className="min-w-0 flex-1">
         <span className="font-medium">Timezone mismatch detected.</span>{" "}
-        {`Your browser is set to ${timezoneLabel(zone, locale)}, but your profile uses ${timezoneLabel(user.timezone, locale)}.`}
+        {`Your browser is set to ${timezoneLabel(zone)}, but your profile uses ${timezoneLabel(user.timezone)}.`}
       </p>
       {error && <span className="text-red-700 dark:text-red-300">{error}</span>}
       <div className="flex gap-2">

@@ -1,3 +1,5 @@
+import { userLanguage } from "../../locale/language";
+
 // When the computer's time zone and the profile's count as the same, and how a zone is shown.
 
 export const DISMISSED_KEY = "timezone_mismatch_dismissed";
@@ -35,7 +37,11 @@ export function sameTimezone(a: string, b: string, at: Date = new Date()): boole
 }
 
 /** "Europe/New_York" → "New York (GMT-5)", the offset in the user's language. */
-export function timezoneLabel(zone: string, locale?: string, at: Date = new Date()): string {
+export function timezoneLabel(
+  zone: string,
+  locale: string = userLanguage(),
+  at: Date = new Date(),
+): string {
   const city = (zone.split("/").at(-1) ?? zone).replace(/_/g, " ");
   try {
     return `${city} (${shortOffsetName(zone, at, locale)})`;

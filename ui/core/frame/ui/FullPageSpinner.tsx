@@ -2,7 +2,10 @@ import { Spinner } from "./Spinner";
 
 export function FullPageSpinner({ label }: { label: string }) {
   return (
-    <div className="flex min-h-screen flex-col items-center justify-center gap-3 text-sm text-neutral-500">
+    <div
+      role="status"
+      className="flex min-h-screen flex-col items-center justify-center gap-3 text-sm text-muted"
+    >
       <Spinner className="size-8" />
       <p>{label}</p>
     </div>

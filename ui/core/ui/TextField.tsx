@@ -1,0 +1,67 @@
+import { useId, type ComponentProps } from "react";
+import { cx } from "./cx";
+import { FOCUS_RING, MUTED_TEXT } from "./styles";
+
+// A text field takes the same focus ring as the buttons; a faint glow was below 3:1.
+export const INPUT_CLASS = `h-9 w-full rounded-md border bg-page px-3 text-sm placeholder:text-neutral-400 disabled:cursor-not-allowed disabled:opacity-60 dark:placeholder:text-neutral-500 ${FOCUS_RING}`;
+
+const INPUT_STATE = {
+  normal: "border-field-line",
+  invalid: "border-red-500 focus-visible:outline-focus-invalid",
+};
+
+interface TextFieldProps extends Omit<ComponentProps<"input">, "onChange" | "value"> {
+  label: string;
+  value: string;
+  onChange: (value: string) => void;
+  /** Shown under the field in red; marks the field invalid for assistive technology. */
+  error?: string | null | undefined;
+  hint?: string;
+}
+
+/** A labelled one-line text field with its error under it. */
+export function TextField({
+  label,
+  value,
+  onChange,
+  error,
+  hint,
+  className,
+  id,
+  ...rest
+}: TextFieldProps) {
+  const ownId = useId();
+  const inputId = id ?? ownId;
+  const errorId = `${inputId}-error`;
+  const hintId = `${inputId}-hint`;
+  const describedBy = cx(error && errorId, hint && hintId) || undefined;
+  return (
+    <div className={cx("flex flex-col gap-1.5", className)}>
+      <label htmlFor={inputId} className="text-sm font-medium">
+        {label}
+      </label>
+      <input
+        id={inputId}
+        type="text"
+        value={value}
+        aria-invalid={error ? true : undefined}
+        aria-describedby={describedBy}
+        className={cx(INPUT_CLASS, error ? INPUT_STATE.invalid : INPUT_STATE.normal)}
+        onChange={(event) => {
+          onChange(event.target.value);
+        }}
+        {...rest}
+      />
+      {hint && (
+        <p id={hintId} className={cx("text-xs", MUTED_TEXT)}>
+          {hint}
+        </p>
+      )}
+      {error && (
+        <p id={errorId} className="text-xs text-red-600 dark:text-red-400">
+          {error}
+        </p>
+      )}
+    </div>
+  );
+}
