@@ -124,6 +124,9 @@ class Program {
             "app.hourloom.Credential", {{"profile", settings.credential_profile}},
             std::string(kProductName)));
     credentials_->read_all(kCredentialNames, kTokenReadTimeout, [this](Tokens tokens) {
+      if (!tokens)
+        std::fputs("hourloom: the credential store could not be read; starting signed out\n",
+                   stderr);
       tokens_ = std::move(tokens);
       tokens_read_ = true;
       maybe_ready();

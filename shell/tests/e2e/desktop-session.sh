@@ -51,6 +51,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$owned" ] || { echo "desktop-session: the keyring did not start" >&2; exit 1; }
+# The first reading loads the login keyring; done here, the programs under test find it ready.
+secret-tool lookup name hourloom-session-warm-up >/dev/null 2>&1 || true
 
 status=0
 "$@" || status=$?

@@ -68,15 +68,16 @@ describe("a Secret Service that does not answer", () => {
       children.push(secrets);
       await new Promise((resolve) => secrets.stdout.once("data", resolve));
 
-      const profile = await makeProfile({ HOURLOOM_STARTUP_TRACE: "1" });
+      const profile = await makeProfile();
       const started = startProgram({
         ...ordinaryLaunch(profile),
         DBUS_SESSION_BUS_ADDRESS: address,
       });
       children.push(started.program);
-      // The page loads once the tokens could not be read in time, and clears them (signed out).
-      await waitFor("the drawn page", () => started.stderr.includes("first paint"), 120000);
-      await sleep(500);
+      // Quit while the reading still waits for the store (the bus gives up on it after 25 s).
+      await waitFor("the reading to time out", () =>
+        started.stderr.includes("the credential store could not be read"),
+      );
       await activateAction(started.program.pid, "quit", env);
       assert.equal(await started.ended, 0);
       assert.doesNotMatch(started.stderr, /did not finish writing in time/);
