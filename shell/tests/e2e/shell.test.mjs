@@ -448,6 +448,11 @@ describe("start-up outside WebDriver", () => {
         });
       }
       process.kill(page, "SIGKILL");
+      // The fourth crash is seen, and then nothing replaces the page process.
+      await waitFor(
+        "the fourth crash",
+        () => stderr.match(/the page process of window "main" crashed/g)?.length === 4,
+      );
       await sleep(3000);
       assert.equal(pageProcess(), undefined, "a fourth crash within a minute is left alone");
       assert.equal(program.exitCode, null, "the program keeps running");
