@@ -150,6 +150,8 @@ TEST(CredentialServiceTest, ReadAllGivesUpAfterTheTimeoutAndAnswersOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     EXPECT_FALSE(answer);
     release.set_value();
+    // Exit does not wait for a store that timed out: the late answer shows it answers again.
+    ASSERT_TRUE(spin_until([&] { return service.answering(); }));
     EXPECT_TRUE(service.flush(2s));
     spin_until([] { return false; }, 100ms);  // the late answer arrives and is dropped
   }
