@@ -5,6 +5,8 @@
 #include <functional>
 #include <sstream>
 
+#include "auth/smtp_relay.hpp"
+
 namespace hourloom::server {
 namespace {
 
@@ -125,6 +127,25 @@ const std::vector<Option>& options() {
       {"--mail-from", "HOURLOOM_MAIL_FROM", "ADDRESS", "sender of outgoing mail",
        [](Config& c, const std::string& v) {
          c.mail_from = v;
+         return std::string();
+       }},
+      {"--smtp-url", "HOURLOOM_SMTP_URL", "URL",
+       "mail relay: smtp://HOST:587 (STARTTLS required) or smtps://HOST:465; without one mail "
+       "is written to the outbox",
+       [](Config& c, const std::string& v) {
+         c.smtp_url = v;
+         return auth::check_smtp_url(v);
+       }},
+      {"--smtp-username", "HOURLOOM_SMTP_USERNAME", "NAME", "user name at the mail relay",
+       set_text<&Config::smtp_username>},
+      {"--smtp-password-file", "HOURLOOM_SMTP_PASSWORD_FILE", "FILE",
+       "password at the mail relay (or HOURLOOM_SMTP_PASSWORD)",
+       set_secret_file<&Config::smtp_password>},
+      {nullptr, "HOURLOOM_SMTP_PASSWORD", nullptr, nullptr, set_text<&Config::smtp_password>},
+      {"--smtp-ca-file", "HOURLOOM_SMTP_CA_FILE", "FILE",
+       "PEM certificates trusted for the mail relay besides the system's",
+       [](Config& c, const std::string& v) {
+         c.smtp_ca_file = v;
          return std::string();
        }},
       {"--public-origin", "HOURLOOM_PUBLIC_ORIGIN", "URL",
@@ -273,6 +294,8 @@ ParsedArguments parse_arguments(const std::vector<std::string>& args,
     if (auto error = option->apply(config, value); !error.empty()) return fail(error);
   }
 
+  if (!config.smtp_password.empty() && config.smtp_username.empty())
+    return fail("an SMTP password is set without --smtp-username");
   if (config.data_dir.empty()) config.data_dir = default_data_dir(env);
   if (config.data_dir.empty())
     return fail("no data directory: give --data-dir or set XDG_DATA_HOME");

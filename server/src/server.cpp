@@ -14,6 +14,7 @@
 #include "api/timeline.hpp"
 #include "app.hpp"
 #include "auth/secret_key.hpp"
+#include "auth/smtp_relay.hpp"
 #include "http/connection_tracker.hpp"
 #include "http/cors.hpp"
 #include "http/dispatcher.hpp"
@@ -125,6 +126,13 @@ void Server::start() {
       s.config.secret_key_file,
       s.config.public_mode ? auth::KeyPolicy::kMustExist : auth::KeyPolicy::kGenerateIfMissing);
 
+  // Relay settings that cannot work stop the start, before the port is taken.
+  std::unique_ptr<auth::SmtpRelay> relay;
+  if (!s.config.smtp_url.empty()) {
+    relay = std::make_unique<auth::SmtpRelay>(
+        auth::SmtpSettings{s.config.smtp_url, s.config.smtp_username, s.config.smtp_password,
+                           s.config.smtp_ca_file, s.config.mail_from});
+  }
   s.listener = std::make_shared<http::Listener>(
       s.ioc, asio::ip::tcp::endpoint(address, s.config.listen_port), s.tracker);
   s.port = s.listener->local_endpoint().port();
@@ -132,7 +140,7 @@ void Server::start() {
   s.origin = "http://" + host + ":" + std::to_string(s.port);
 
   try {
-    s.app = std::make_unique<App>(s.config, s.origin, std::move(key));
+    s.app = std::make_unique<App>(s.config, s.origin, std::move(key), std::move(relay));
   } catch (const std::exception& e) {
     throw std::runtime_error("cannot open the database " + s.config.database.string() + ": " +
                              e.what());
@@ -208,6 +216,9 @@ void Server::start() {
   }
   s.started = true;
   util::log_info("listening on " + s.origin + " with data in " + s.config.data_dir.string());
+  util::log_info(s.config.smtp_url.empty()
+                     ? "mail goes to the outbox " + s.config.mail_outbox.string()
+                     : "mail goes through the relay " + s.config.smtp_url);
 }
 
 void Server::stop() {
@@ -223,6 +234,8 @@ void Server::stop() {
   }
   for (auto& t : s.threads) t.join();
   s.threads.clear();
+  // No request is left to queue mail; what is queued goes out (or into the outbox) now.
+  s.app->mail.stop();
   util::log_info("stopped");
 }
 

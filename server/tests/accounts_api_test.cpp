@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "auth/access_token.hpp"
 #include "auth/crypto.hpp"
 #include "support/accounts.hpp"
 #include "support/database_access.hpp"
 #include "support/http_client.hpp"
+#include "support/mail_box.hpp"
 #include "support/test_server.hpp"
 
 namespace hourloom::test {
@@ -17,35 +16,9 @@ namespace json = boost::json;
 
 class AccountsApi : public ::testing::Test {
  protected:
-  TestServer server;
+  MailBox mailbox;
+  TestServer server{mailbox.config()};
   HttpClient client{server.port()};
-
-  // The token in the newest mail that carries a link of the given kind ("verify-email", ...).
-  std::string mailed_token(const std::string& kind) {
-    std::string token;
-    std::filesystem::file_time_type newest{};
-    const std::regex link(server.origin() + "/" + kind + "/([A-Za-z0-9_-]+)");
-    for (const auto& entry : std::filesystem::directory_iterator(server.outbox())) {
-      std::ifstream in(entry.path());
-      std::stringstream text;
-      text << in.rdbuf();
-      std::string body = text.str();
-      std::smatch match;
-      if (std::regex_search(body, match, link) &&
-          (token.empty() || entry.last_write_time() >= newest)) {
-        token = match[1];
-        newest = entry.last_write_time();
-      }
-    }
-    EXPECT_FALSE(token.empty()) << "no " << kind << " link in the outbox";
-    return token;
-  }
-
-  std::size_t outbox_size() {
-    if (!std::filesystem::exists(server.outbox())) return 0;
-    auto it = std::filesystem::directory_iterator(server.outbox());
-    return static_cast<std::size_t>(std::distance(it, std::filesystem::directory_iterator{}));
-  }
 
   HttpResult login(const std::string& email, const std::string& password) {
     return client.post("/api/auth/login/", json::object{{"email", email}, {"password", password}});
@@ -271,7 +244,7 @@ TEST_F(AccountsApi, SignInFailuresAndRateLimit) {
 
 TEST_F(AccountsApi, EmailVerificationThroughTheMailedLink) {
   auto account = sign_up(client);
-  std::string token = mailed_token("verify-email");
+  std::string token = mailbox.token("verify-email");
   auto verified = client.post("/api/auth/verify-email/", json::object{{"token", token}});
   ASSERT_EQ(verified.status, 200) << verified.body;
   EXPECT_EQ(verified.json.at("message"), "Email verified successfully.");
@@ -282,29 +255,36 @@ TEST_F(AccountsApi, EmailVerificationThroughTheMailedLink) {
   EXPECT_EQ(again.first_error("detail"), "Invalid or expired verification link.");
 
   // A verified address gets no new mail, an unknown one neither, and both answer the same.
-  auto before = outbox_size();
+  auto before = mailbox.mails().size();
   auto resend =
       client.post("/api/auth/resend-verification/", json::object{{"email", account.email}});
   auto unknown =
       client.post("/api/auth/resend-verification/", json::object{{"email", "x@example.com"}});
   EXPECT_EQ(resend.status, 200);
   EXPECT_EQ(resend.body, unknown.body);
-  EXPECT_EQ(outbox_size(), before);
+  // Mail leaves in order: once a later sign-up's mail is out, nothing else was sent before it.
+  auto later = sign_up(client);
+  auto mails = mailbox.wait_for(before + 1);
+  ASSERT_EQ(mails.size(), before + 1);
+  EXPECT_EQ(mails.back().to, later.email);
 }
 
 TEST_F(AccountsApi, ResendIsRateLimitedPerAddress) {
   auto account = sign_up(client);
-  std::size_t before = outbox_size();
+  std::size_t before = mailbox.wait_for(1).size();
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(client.post("/api/auth/resend-verification/", json::object{{"email", account.email}})
                   .status,
               200);
   }
-  EXPECT_EQ(outbox_size(), before + 3);
+  EXPECT_EQ(mailbox.wait_for(before + 3).size(), before + 3);
   auto limited =
       client.post("/api/auth/resend-verification/", json::object{{"email", account.email}});
   EXPECT_EQ(limited.status, 429);
-  EXPECT_EQ(outbox_size(), before + 3);
+  auto later = sign_up(client);
+  auto mails = mailbox.wait_for(before + 4);
+  ASSERT_EQ(mails.size(), before + 4);
+  EXPECT_EQ(mails.back().to, later.email);
 }
 
 TEST_F(AccountsApi, PasswordResetRevokesEverySession) {
@@ -314,7 +294,7 @@ TEST_F(AccountsApi, PasswordResetRevokesEverySession) {
       client.post("/api/auth/forgot-password/", json::object{{"email", "nobody@example.com"}});
   ASSERT_EQ(forgot.status, 200);
   EXPECT_EQ(forgot.body, unknown.body);
-  std::string token = mailed_token("reset-password");
+  std::string token = mailbox.token("reset-password");
 
   auto mismatch =
       client.post("/api/auth/reset-password/", json::object{{"token", token},

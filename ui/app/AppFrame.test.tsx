@@ -167,6 +167,42 @@ describe("the navigation rail", () => {
   });
 });
 
+describe("the settings frame", () => {
+  const tabs = () =>
+    screen
+      .getAllByRole("link")
+      .filter((link) => link.closest("nav")?.getAttribute("aria-label") === "Settings")
+      .map((link) => [link.textContent, link.getAttribute("aria-current")]);
+
+  it("offers the areas tab while areas are in use, and marks the tab shown", async () => {
+    signedIn({ use_areas: null });
+    vi.spyOn(apiClient, "listAreas").mockResolvedValue([]);
+    await showAt("/settings/areas");
+    await screen.findByText("No Life Areas Created Yet");
+    expect(screen.getByRole("heading", { name: "Settings" })).toBeTruthy();
+    expect(screen.getByText("— Manage your life areas and activities")).toBeTruthy();
+    expect(tabs()).toEqual([
+      ["Life Areas", "page"],
+      ["Activities", null],
+    ]);
+
+    fireEvent.click(screen.getByRole("link", { name: "Activities" }));
+    await waitFor(() => {
+      expect(tabs()).toEqual([
+        ["Life Areas", null],
+        ["Activities", "page"],
+      ]);
+    });
+  });
+
+  it("hides the areas tab when areas are off", async () => {
+    signedIn({ use_areas: false });
+    await showAt("/settings/activities");
+    expect(screen.getByText("— Manage your activities")).toBeTruthy();
+    expect(tabs()).toEqual([["Activities", "page"]]);
+  });
+});
+
 describe("the credential store notice", () => {
   function inShell(tokens: StoredShellTokens | null) {
     installBridge({ tokens });

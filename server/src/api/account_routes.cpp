@@ -67,36 +67,26 @@ std::string issue_mail_token(db::Connection& conn, std::int64_t user_id, const c
   return token;
 }
 
-// Mail goes out after the commit; a failure to write it is logged, never shown as a failed
-// sign-up.
-void send_mail(App& app, const std::string& to, const std::string& subject,
-               const std::string& body, const std::string& link) {
-  try {
-    app.outbox.send({to, subject, body, link});
-  } catch (const std::exception& e) {
-    util::log_error(std::string("mail not sent: ") + e.what());
-  }
-}
-
-void send_verification(App& app, const std::string& to, const std::string& token) {
+auth::MailMessage verification_mail(const App& app, const std::string& to,
+                                    const std::string& token) {
   const std::string link = app.mail_origin + "/verify-email/" + token;
-  send_mail(app, to, "Confirm your e-mail address for Hourloom",
-            "Welcome to Hourloom!\n\nPlease confirm your e-mail address by opening this link:\n\n" +
-                link +
-                "\n\nThe link works for 48 hours. If you did not create an account, ignore this "
-                "message.\n",
-            link);
+  return {to, "Confirm your e-mail address for Hourloom",
+          "Welcome to Hourloom!\n\nPlease confirm your e-mail address by opening this link:\n\n" +
+              link +
+              "\n\nThe link works for 48 hours. If you did not create an account, ignore this "
+              "message.\n",
+          link};
 }
 
-void send_reset(App& app, const std::string& to, const std::string& token) {
+auth::MailMessage reset_mail(const App& app, const std::string& to, const std::string& token) {
   const std::string link = app.mail_origin + "/reset-password/" + token;
-  send_mail(app, to, "Reset your Hourloom password",
-            "Someone asked to reset the password of your Hourloom account.\n\nTo choose a new "
-            "password, open this link:\n\n" +
-                link +
-                "\n\nThe link works for one hour. If you did not ask for it, ignore this message; "
-                "your password stays as it is.\n",
-            link);
+  return {to, "Reset your Hourloom password",
+          "Someone asked to reset the password of your Hourloom account.\n\nTo choose a new "
+          "password, open this link:\n\n" +
+              link +
+              "\n\nThe link works for one hour. If you did not ask for it, ignore this message; "
+              "your password stays as it is.\n",
+          link};
 }
 
 void check_mail_rate(App& app, const std::string& kind, const std::string& email_key,
@@ -147,7 +137,9 @@ Reply signup(App& app, RequestContext& ctx) {
     std::string verify = issue_mail_token(conn, id, kVerifyPurpose, kVerifyLinkMs, now);
     return std::pair(auth_result(tokens, load_user(conn, id)), verify);
   });
-  send_verification(app, domain::trim(*email), token);
+  // Mail goes out after the commit, on the mail thread; a failure there is logged, never shown
+  // as a failed sign-up.
+  app.mail.send(verification_mail(app, domain::trim(*email), token));
   return Reply::created(std::move(result));
 }
 
@@ -328,14 +320,18 @@ Reply resend_verification(App& app, RequestContext& ctx) {
   const std::int64_t now = domain::now_ms();
   const std::string key = domain::email_key(*email);
   check_mail_rate(app, "verify", key, now);
-  auto sent =
-      app.db.write([&](db::Connection& conn) -> std::optional<std::pair<std::string, std::string>> {
-        auto user = db::Users(conn).find_by_email(key);
-        if (!user || user->is_email_verified) return std::nullopt;
-        return std::pair(user->email,
-                         issue_mail_token(conn, user->id, kVerifyPurpose, kVerifyLinkMs, now));
-      });
-  if (sent) send_verification(app, sent->first, sent->second);
+  // Whether the address has an account shows in nothing the caller can see or time: the look-up,
+  // the token and the mail are all made after the answer.
+  app.mail.send_later([&app, key]() -> std::optional<auth::MailMessage> {
+    const std::int64_t issued = domain::now_ms();
+    return app.db.write([&](db::Connection& conn) -> std::optional<auth::MailMessage> {
+      auto user = db::Users(conn).find_by_email(key);
+      if (!user || user->is_email_verified) return std::nullopt;
+      return verification_mail(
+          app, user->email,
+          issue_mail_token(conn, user->id, kVerifyPurpose, kVerifyLinkMs, issued));
+    });
+  });
   return Reply::json(
       json::object{{"message",
                     "If an unverified account exists for this address, a new verification link has "
@@ -352,14 +348,16 @@ Reply forgot_password(App& app, RequestContext& ctx) {
   const std::int64_t now = domain::now_ms();
   const std::string key = domain::email_key(*email);
   check_mail_rate(app, "reset", key, now);
-  auto sent =
-      app.db.write([&](db::Connection& conn) -> std::optional<std::pair<std::string, std::string>> {
-        auto user = db::Users(conn).find_by_email(key);
-        if (!user) return std::nullopt;
-        return std::pair(user->email,
-                         issue_mail_token(conn, user->id, kResetPurpose, kResetLinkMs, now));
-      });
-  if (sent) send_reset(app, sent->first, sent->second);
+  // As for verification: nothing about the account is looked at before the answer.
+  app.mail.send_later([&app, key]() -> std::optional<auth::MailMessage> {
+    const std::int64_t issued = domain::now_ms();
+    return app.db.write([&](db::Connection& conn) -> std::optional<auth::MailMessage> {
+      auto user = db::Users(conn).find_by_email(key);
+      if (!user) return std::nullopt;
+      return reset_mail(app, user->email,
+                        issue_mail_token(conn, user->id, kResetPurpose, kResetLinkMs, issued));
+    });
+  });
   return Reply::json(json::object{
       {"message", "If an account exists for this address, a password reset link has been sent."}});
 }

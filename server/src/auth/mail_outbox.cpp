@@ -9,17 +9,11 @@
 #include <stdexcept>
 
 #include "auth/crypto.hpp"
+#include "auth/mail_message.hpp"
 #include "util/log.hpp"
 
 namespace hourloom::server::auth {
 namespace {
-
-// Header values never carry line breaks, so no field can smuggle in another header.
-std::string header_value(std::string_view text) {
-  std::string out;
-  for (char c : text) out += (c == '\r' || c == '\n') ? ' ' : c;
-  return out;
-}
 
 std::string format_time(const char* format) {
   std::time_t now = std::time(nullptr);
@@ -51,26 +45,21 @@ std::filesystem::path MailOutbox::send(const MailMessage& message) const {
   std::filesystem::create_directories(directory_);
   std::string id = hex(random_bytes(6));
   std::string name = format_time("%Y%m%dT%H%M%SZ") + "-" + id + ".eml";
-  std::string content;
-  content += "From: " + header_value(from_) + "\r\n";
-  content += "To: " + header_value(message.to) + "\r\n";
-  content += "Subject: " + header_value(message.subject) + "\r\n";
-  content += "Date: " + format_time("%a, %d %b %Y %H:%M:%S +0000") + "\r\n";
-  content += "Message-ID: <" + id + "@hourloom>\r\n";
-  content += "MIME-Version: 1.0\r\n";
-  content += "Content-Type: text/plain; charset=utf-8\r\n";
-  content += "Content-Transfer-Encoding: 8bit\r\n\r\n";
-  for (char c : message.body) {
-    if (c == '\n') content += '\r';
-    content += c;
-  }
+  std::string content = compose_mail(from_, message, new_message_id(from_), std::time(nullptr));
   // Written under a temporary name and renamed, so a reader never sees half a message.
   auto temporary = directory_ / ("." + name + ".tmp");
   auto final_path = directory_ / name;
   write_file(temporary, content);
   std::filesystem::rename(temporary, final_path);
   util::log_info("mail written to outbox: " + final_path.string());
-  if (written_) written_(message, final_path);
+  if (written_) {
+    // The message is in place whatever the listener does.
+    try {
+      written_(message, final_path);
+    } catch (const std::exception& e) {
+      util::log_error(std::string("outbox listener failed: ") + e.what());
+    }
+  }
   return final_path;
 }
 

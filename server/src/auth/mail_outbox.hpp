@@ -4,17 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "auth/mail_message.hpp"
+
 namespace hourloom::server::auth {
 
-struct MailMessage {
-  std::string to;
-  std::string subject;
-  std::string body;  // plain text
-  std::string link;  // the address the body asks the reader to open, if any
-};
-
-// Without a mail relay every message is written as an .eml file into the outbox folder, where
-// the user (or a test) can open it. Only the file name is logged: bodies carry tokens.
+// Without a mail relay (or when the relay could not take a message) every message is written as
+// an .eml file into the outbox folder, where the user (or a test) can open it. Only the file
+// name is logged: bodies carry tokens.
 class MailOutbox {
  public:
   // `written` (may be empty) hears of each message once its file is in place.

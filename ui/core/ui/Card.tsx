@@ -5,10 +5,7 @@ import { MUTED_TEXT } from "./styles";
 export function Card({ className, ...rest }: ComponentProps<"div">) {
   return (
     <div
-      className={cx(
-        "rounded-xl border border-neutral-200 bg-white shadow-sm dark:border-neutral-800 dark:bg-neutral-900",
-        className,
-      )}
+      className={cx("rounded-xl border border-line bg-surface shadow-sm", className)}
       {...rest}
     />
   );

@@ -76,10 +76,5 @@ export function DropdownMenuSeparator({
   className,
   ...rest
 }: ComponentProps<typeof RadixMenu.Separator>) {
-  return (
-    <RadixMenu.Separator
-      className={cx("-mx-1 my-1 h-px bg-neutral-200 dark:bg-neutral-800", className)}
-      {...rest}
-    />
-  );
+  return <RadixMenu.Separator className={cx("-mx-1 my-1 h-px bg-line", className)} {...rest} />;
 }

@@ -9,6 +9,7 @@ import {
 } from "./AlertDialog";
 import { Button } from "./Button";
 import { Checkbox } from "./Checkbox";
+import { ColorSwatches } from "./ColorSwatches";
 import { Dialog, DialogContent, DialogTrigger } from "./Dialog";
 import {
   DropdownMenu,
@@ -153,5 +154,39 @@ describe("the screen kit", () => {
     expect(screen.getByRole("checkbox", { name: "Monday" }).getAttribute("aria-checked")).toBe(
       "true",
     );
+  });
+
+  it("offers colour swatches as one Tab stop that the arrow keys move through", () => {
+    const colors = ["#000001", "#000002", "#000003", "#000004", "#000005"];
+    function Swatches() {
+      const [color, setColor] = useState<string | null>("#000002");
+      return (
+        <ColorSwatches
+          label="Color"
+          colors={colors}
+          value={color}
+          onChange={setColor}
+          columns={2}
+        />
+      );
+    }
+    render(<Swatches />);
+    const swatches = () => screen.getAllByRole("radio");
+    const chosen = () =>
+      swatches().find((swatch) => swatch.getAttribute("aria-checked") === "true");
+    expect(screen.getByRole("radiogroup", { name: "Color" })).toBeTruthy();
+    expect(swatches().map((swatch) => swatch.tabIndex)).toEqual([-1, 0, -1, -1, -1]);
+
+    const press = (key: string) => {
+      fireEvent.keyDown(document.activeElement ?? document.body, { key });
+      return [chosen()?.getAttribute("title"), document.activeElement?.getAttribute("title")];
+    };
+    screen.getByRole("radio", { name: "Select color #000002" }).focus();
+    expect(press("ArrowDown")).toEqual(["#000004", "#000004"]);
+    expect(press("ArrowRight")).toEqual(["#000005", "#000005"]);
+    expect(press("ArrowRight")).toEqual(["#000005", "#000005"]);
+    expect(press("Home")).toEqual(["#000001", "#000001"]);
+    expect(press("ArrowUp")).toEqual(["#000001", "#000001"]);
+    expect(press("End")).toEqual(["#000005", "#000005"]);
   });
 });

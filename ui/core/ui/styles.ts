@@ -2,10 +2,11 @@
 
 /**
  * The keyboard focus ring: shown for keyboard focus only, never for a mouse press; its colour is
- * the style sheet's focus token, at least 3:1 against the page in both themes.
+ * the style sheet's focus token, at least 3:1 against the page in both themes. (No
+ * `outline-none` beside it: that would also hide the ring's own outline.)
  */
 export const FOCUS_RING =
-  "outline-none focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-focus";
+  "focus-visible:outline-2 focus-visible:outline-offset-2 focus-visible:outline-focus";
 
 /** A raised surface: dialogs, menus and pop-overs. */
 export const SURFACE =

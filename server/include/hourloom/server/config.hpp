@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,8 +11,8 @@
 
 namespace hourloom::server {
 
-// A message written to the outbox because no mail relay is set: a program that embeds the
-// server can show it to its user.
+// A message written to the outbox, because no mail relay is set or the relay did not take it:
+// a program that embeds the server can show it to its user.
 struct OutboxMail {
   std::string to;
   std::string subject;
@@ -34,10 +35,19 @@ struct Config {
   std::vector<std::string> allowed_hosts;    // extra Host names accepted in loopback mode
   std::filesystem::path mail_outbox;         // default: <data dir>/outbox
   std::string mail_from = "Hourloom <no-reply@localhost>";
-  std::string public_origin;       // mail links; default: this server's own origin
-  // Called on a server thread after each outbox write; not a setting (set by an embedding
-  // program). It must not block.
+  std::string public_origin;  // mail links; default: this server's own origin
+  // Called on the server's mail thread after each outbox write; not a setting (set by an
+  // embedding program). It must not block.
   std::function<void(const OutboxMail&)> on_outbox_mail;
+  // Mail relay; without an address every message goes to the outbox.
+  std::string smtp_url;  // smtp://host:587 (STARTTLS required) or smtps://host:465
+  std::string smtp_username;
+  std::string smtp_password;
+  std::filesystem::path smtp_ca_file;  // trust anchors for the relay beside the system's
+  // Waits before each new attempt after a relay failure that may pass; then the outbox. Not a
+  // setting.
+  std::vector<std::chrono::milliseconds> smtp_retry_delays = {
+      std::chrono::seconds(5), std::chrono::seconds(30), std::chrono::seconds(120)};
   std::filesystem::path serve_ui;  // a built UI to serve at this origin, or empty
   unsigned threads = 0;            // 0: chosen from the processor count
   bool sample_data = true;         // new accounts start with a week of sample data
