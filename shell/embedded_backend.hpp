@@ -31,8 +31,8 @@ std::filesystem::path unpack_ui(const platform::AssetStore& assets, std::string_
 struct EmbeddedBackendOptions {
   std::filesystem::path ui_dir;  // pages to serve at the backend's own origin (empty: none)
   // The sign-in settings (the social providers' client ids, secrets and token endpoints, the
-  // human-verification secret and endpoint), named as the standalone server reads them.
-  // Everything else is ignored.
+  // human-verification secret and endpoint) and the mail relay's (address, login, trust
+  // anchors, sender), named as the standalone server reads them. Everything else is ignored.
   std::map<std::string, std::string> env;
   std::string mail_origin;  // where the links in its mails point (empty: its own origin)
   // Told of each mail written to the outbox, on a server thread.

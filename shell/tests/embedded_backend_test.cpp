@@ -113,17 +113,24 @@ TEST(PortWait, WaitsOnlyWhileTheLockIsHeldAndOnlySoLong) {
   }
 }
 
-TEST(EmbeddedBackendTest, TakesOnlyTheSignInSettingsFromTheEnvironment) {
+TEST(EmbeddedBackendTest, TakesOnlyTheSignInAndMailRelaySettingsFromTheEnvironment) {
   const std::map<std::string, std::string> env{
       {"HOURLOOM_GOOGLE_CLIENT_ID", "desktop-client"},
       {"HOURLOOM_GOOGLE_CLIENT_SECRET", "s3cret"},
       {"HOURLOOM_GOOGLE_TOKEN_URL", "http://127.0.0.1:9/token"},
       {"HOURLOOM_APPLE_CLIENT_ID", "app.hourloom.web"},
       {"HOURLOOM_VERIFICATION_SECRET", "turnstile"},
-      // Where it listens and keeps its data stays the program's own.
+      {"HOURLOOM_SMTP_URL", "smtps://mail.example.com:465"},
+      {"HOURLOOM_SMTP_USERNAME", "me@example.com"},
+      {"HOURLOOM_SMTP_PASSWORD", "relay-pass"},
+      {"HOURLOOM_SMTP_CA_FILE", "/etc/relay-ca.pem"},
+      {"HOURLOOM_MAIL_FROM", "Me <me@example.com>"},
+      // Where it listens, keeps its data and points its mail links stays the program's own.
       {"HOURLOOM_LISTEN", "0.0.0.0:80"},
       {"HOURLOOM_DATA_DIR", "/elsewhere"},
       {"HOURLOOM_PUBLIC", "1"},
+      {"HOURLOOM_PUBLIC_ORIGIN", "https://elsewhere.example"},
+      {"HOURLOOM_MAIL_OUTBOX", "/elsewhere/outbox"},
   };
   EmbeddedBackendOptions options{"/ui", env, "hourloom://app", {}};
   server::Config config = embedded_backend_config("/data", 21850, options);
@@ -132,6 +139,12 @@ TEST(EmbeddedBackendTest, TakesOnlyTheSignInSettingsFromTheEnvironment) {
   EXPECT_EQ(config.google_token_url, "http://127.0.0.1:9/token");
   EXPECT_EQ(config.apple_client_id, "app.hourloom.web");
   EXPECT_EQ(config.verification_secret, "turnstile");
+  EXPECT_EQ(config.smtp_url, "smtps://mail.example.com:465");
+  EXPECT_EQ(config.smtp_username, "me@example.com");
+  EXPECT_EQ(config.smtp_password, "relay-pass");
+  EXPECT_EQ(config.smtp_ca_file, "/etc/relay-ca.pem");
+  EXPECT_EQ(config.mail_from, "Me <me@example.com>");
+  EXPECT_TRUE(config.mail_outbox.empty());
   EXPECT_EQ(config.listen_host, "127.0.0.1");
   EXPECT_EQ(config.listen_port, 21850);
   EXPECT_EQ(config.data_dir, "/data");
@@ -143,6 +156,15 @@ TEST(EmbeddedBackendTest, TakesOnlyTheSignInSettingsFromTheEnvironment) {
   EmbeddedBackendOptions unreadable;
   unreadable.env = {{"HOURLOOM_GOOGLE_CLIENT_SECRET_FILE", "/no/such/file"}};
   EXPECT_THROW(embedded_backend_config("/data", 0, unreadable), std::runtime_error);
+  // A relay setting the server refuses stops the start with its reason.
+  for (const std::map<std::string, std::string>& refused :
+       {std::map<std::string, std::string>{{"HOURLOOM_SMTP_URL", "http://mail.example.com"}},
+        std::map<std::string, std::string>{{"HOURLOOM_SMTP_PASSWORD", "no-user"}}}) {
+    EmbeddedBackendOptions bad;
+    bad.env = refused;
+    EXPECT_THROW(embedded_backend_config("/data", 0, bad), std::runtime_error)
+        << refused.begin()->first;
+  }
 }
 
 TEST(EmbeddedBackendTest, AFailureToStartIsAReadableError) {
