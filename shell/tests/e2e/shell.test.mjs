@@ -327,7 +327,6 @@ describe("an account", { skip: NO_SCREENS }, () => {
         await session.click(await session.find('form button[type="submit"]'));
         return false;
       },
-      20000,
     );
 
     const access = await waitFor("the access token", () => secret(profile, "access_token"));
@@ -345,7 +344,7 @@ describe("an account", { skip: NO_SCREENS }, () => {
     session = await Session.start(profile);
     const config = await session.execute("return window.__HOURLOOM__.config.tokens;");
     assert.equal(config.access_token, await secret(profile, "access_token"));
-    await waitFor("/track", async () => (await session.path()) === "/track", 20000);
+    await waitFor("/track", async () => (await session.path()) === "/track");
   });
 
   test("a start made through the API turns on the rail's running dot", async () => {
@@ -432,7 +431,7 @@ describe("start-up outside WebDriver", () => {
     // A page process killed while WebKit is still starting it takes the program down with it
     // (WebKit's own assertion); crashes of interest happen to a running page.
     const settled = async (what, find) => {
-      const pid = await waitFor(what, find, 20000);
+      const pid = await waitFor(what, find);
       await sleep(2000);
       return pid;
     };
@@ -477,7 +476,6 @@ describe("start-up outside WebDriver", () => {
       await waitFor(
         "the first instance's backend",
         () => existsSync(join(profile.dir, "hourloom", "secret.key")),
-        20000,
       );
       const second = await launch(home);
       assert.equal(second.code, 0);
