@@ -164,14 +164,19 @@ void CredentialService::read_all(
     *callback = nullptr;
     take(std::move(v));
   };
+  // An answer the store gave in time wins even when the main thread, busy elsewhere, finds the
+  // time-out due first: the limit is for the store, not for a loaded machine.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
   // A store that cannot answer in time is not waited for at exit either (unless it answers
   // later after all).
-  post_to_main_after(timeout, [finish, answering = answering_] {
+  post_to_main_after(timeout, [finish, answered, answering = answering_] {
+    if (*answered) return;  // its answer is on the way
     int not_yet = kNotYet;
     answering->compare_exchange_strong(not_yet, kTimedOut);
     finish(std::nullopt);
   });
-  queue_.post([store = store_, answering = answering_, names = std::move(names), finish] {
+  queue_.post([store = store_, answering = answering_, names = std::move(names), finish,
+               answered] {
     std::optional<std::map<std::string, std::optional<std::string>>> values;
     try {
       values.emplace();
@@ -180,6 +185,7 @@ void CredentialService::read_all(
       values.reset();
     }
     *answering = values ? kYes : kNo;
+    *answered = true;
     post_to_main([finish, values = std::move(values)] { finish(values); });
   });
 }

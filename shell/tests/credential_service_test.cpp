@@ -158,6 +158,26 @@ TEST(CredentialServiceTest, ReadAllGivesUpAfterTheTimeoutAndAnswersOnce) {
   EXPECT_EQ(calls, 1);
 }
 
+TEST(CredentialServiceTest, ReadAllTakesAnAnswerThatCameInTimeWhileTheMainThreadWasBusy) {
+  auto shared = std::make_shared<FakeStore::Shared>();
+  shared->items["access_token"] = "a";
+  CredentialService service(std::make_unique<FakeStore>(shared));
+  std::optional<Tokens> answer;
+  service.read_all({"access_token"}, 100ms, [&](Tokens tokens) { answer = tokens; });
+  // The store answers at once; the main thread is busy (a start on a loaded machine) until
+  // well past the time-out, and then finds both the answer and the time-out due.
+  auto read = [&] {
+    std::lock_guard lock(shared->mutex);
+    return !shared->log.empty();
+  };
+  while (!read()) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(spin_until([&] { return answer.has_value(); }));
+  ASSERT_TRUE(*answer) << "a store that answered in time was taken for one that did not";
+  EXPECT_EQ((**answer).at("access_token"), "a");
+  EXPECT_TRUE(service.answering());
+}
+
 TEST(CredentialServiceTest, AStoreThatDoesNotAnswerHoldsUpNeitherThePageNorTheExit) {
   auto shared = std::make_shared<FakeStore::Shared>();
   std::promise<void> release;

@@ -106,10 +106,13 @@ test("the areas screen adds an area and keeps a keyboard move over a reload", as
     return JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved);
   });
 
-  await session.execute("location.reload();");
+  // The old document is marked: its cards must not pass for the new one's.
+  await session.execute("window.beforeReload = true; location.reload();");
   await waitFor(
     "the cards after the reload",
-    async () => (await cardOrder()).length === moved.length,
+    async () =>
+      !(await session.execute("return window.beforeReload === true;")) &&
+      (await cardOrder()).length === moved.length,
   );
   assert.deepEqual(await cardOrder(), moved);
 });
