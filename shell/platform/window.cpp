@@ -129,16 +129,8 @@ void Window::on_web_process_terminated(WebKitWebView* view,
   std::fprintf(
       stderr, "hourloom: the page process of window \"%s\" %s\n", self->label_.c_str(),
       reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "ran out of memory" : "crashed");
-  // Reload the page in a new process, unless that keeps failing: then the blank view stays
-  // rather than a busy loop.
-  constexpr gint64 kCrashWindowUs = 60 * G_USEC_PER_SEC;
-  constexpr std::size_t kReloadsPerWindow = 3;
-  const gint64 now = g_get_monotonic_time();
-  while (!self->reloads_.empty() && now - self->reloads_.front() > kCrashWindowUs)
-    self->reloads_.pop_front();
-  if (self->reloads_.size() >= kReloadsPerWindow) return;
-  self->reloads_.push_back(now);
-  webkit_web_view_reload(view);
+  // Reload the page in a new process, unless that keeps failing.
+  if (self->reloads_.allow(CrashReloads::Clock::now())) webkit_web_view_reload(view);
 }
 
 void Window::on_view_close(WebKitWebView*, gpointer data) {

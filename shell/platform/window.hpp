@@ -3,12 +3,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "bridge_protocol.hpp"
+#include "crash_reloads.hpp"
 #include "gobject.hpp"
 #include "window_config.hpp"
 
@@ -56,7 +56,7 @@ class Window {
   SignalConnection view_close_;
   SignalConnection realize_;
   SignalConnection terminated_;
-  std::deque<gint64> reloads_;  // monotonic times of the recent reloads after a crash
+  CrashReloads reloads_{std::chrono::minutes(1), 3};  // reloads after a crash
   std::optional<Theme> theme_;  // applied again whenever the native window is made
   std::string light_background_, dark_background_;
   Ref<GtkCssProvider> background_;
