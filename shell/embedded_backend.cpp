@@ -33,17 +33,25 @@ server::Config embedded_backend_config(const std::filesystem::path& data_dir, st
   // Only the sign-in and mail relay settings are read: where the backend listens and keeps its
   // data, and where its mails link to, are the program's own, whatever else the environment
   // holds for a standalone server.
-  static constexpr const char* kPassedSettings[] = {
-      "HOURLOOM_VERIFICATION_SECRET",  "HOURLOOM_VERIFICATION_SECRET_FILE",
-      "HOURLOOM_VERIFICATION_URL",     "HOURLOOM_GOOGLE_CLIENT_ID",
-      "HOURLOOM_GOOGLE_CLIENT_SECRET", "HOURLOOM_GOOGLE_CLIENT_SECRET_FILE",
-      "HOURLOOM_GOOGLE_TOKEN_URL",     "HOURLOOM_APPLE_CLIENT_ID",
-      "HOURLOOM_APPLE_TEAM_ID",        "HOURLOOM_APPLE_KEY_ID",
-      "HOURLOOM_APPLE_PRIVATE_KEY",    "HOURLOOM_APPLE_PRIVATE_KEY_FILE",
-      "HOURLOOM_APPLE_TOKEN_URL",      "HOURLOOM_SMTP_URL",
-      "HOURLOOM_SMTP_USERNAME",        "HOURLOOM_SMTP_PASSWORD",
-      "HOURLOOM_SMTP_PASSWORD_FILE",   "HOURLOOM_SMTP_CA_FILE",
-      "HOURLOOM_MAIL_FROM"};
+  static constexpr const char* kPassedSettings[] = {"HOURLOOM_VERIFICATION_SECRET",
+                                                    "HOURLOOM_VERIFICATION_SECRET_FILE",
+                                                    "HOURLOOM_VERIFICATION_URL",
+                                                    "HOURLOOM_GOOGLE_CLIENT_ID",
+                                                    "HOURLOOM_GOOGLE_CLIENT_SECRET",
+                                                    "HOURLOOM_GOOGLE_CLIENT_SECRET_FILE",
+                                                    "HOURLOOM_GOOGLE_TOKEN_URL",
+                                                    "HOURLOOM_APPLE_CLIENT_ID",
+                                                    "HOURLOOM_APPLE_TEAM_ID",
+                                                    "HOURLOOM_APPLE_KEY_ID",
+                                                    "HOURLOOM_APPLE_PRIVATE_KEY",
+                                                    "HOURLOOM_APPLE_PRIVATE_KEY_FILE",
+                                                    "HOURLOOM_APPLE_TOKEN_URL",
+                                                    "HOURLOOM_SMTP_URL",
+                                                    "HOURLOOM_SMTP_USERNAME",
+                                                    "HOURLOOM_SMTP_PASSWORD",
+                                                    "HOURLOOM_SMTP_PASSWORD_FILE",
+                                                    "HOURLOOM_SMTP_CA_FILE",
+                                                    "HOURLOOM_MAIL_FROM"};
   std::map<std::string, std::string> settings;
   for (const char* name : kPassedSettings)
     if (auto found = env.find(name); found != env.end()) settings.insert(*found);

@@ -236,6 +236,14 @@ class Program {
     });
 
     if (context_.settings.startup_trace) {
+      // The page's process has taken the load: it is running, ahead of any paint.
+      g_signal_connect(main_window_->view(), "load-changed",
+                       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                         if (event == WEBKIT_LOAD_COMMITTED)
+                           std::fprintf(stderr, "hourloom: load committed %.3f\n",
+                                        static_cast<double>(g_get_real_time()) / 1000.0);
+                       }),
+                       nullptr);
       platform::probe_first_paint(main_window_->view(), "/signin", [](platform::PaintMark mark) {
         std::fprintf(stderr, "hourloom: first paint %.3f route %.3f %s\n", mark.first_paint_ms,
                      mark.route_ms, mark.path.c_str());

@@ -175,8 +175,7 @@ void CredentialService::read_all(
     answering->compare_exchange_strong(not_yet, kTimedOut);
     finish(std::nullopt);
   });
-  queue_.post([store = store_, answering = answering_, names = std::move(names), finish,
-               answered] {
+  queue_.post([store = store_, answering = answering_, names = std::move(names), finish, answered] {
     std::optional<std::map<std::string, std::optional<std::string>>> values;
     try {
       values.emplace();

@@ -415,8 +415,9 @@ describe("start-up outside WebDriver", () => {
     assert.match(bad.stderr, /unknown argument: --frobnicate/);
   });
 
-  test("a crashed page process is replaced, but not over and over", async () => {
-    const profile = await makeProfile();
+  test("a crashed page process is replaced, but not over and over", async (t) => {
+    // The trace tells when the page's process has taken each load.
+    const profile = await makeProfile({ HOURLOOM_STARTUP_TRACE: "1" });
     const home = ordinaryLaunch(profile);
     const program = spawn(BINARY, [], {
       env: home,
@@ -424,38 +425,54 @@ describe("start-up outside WebDriver", () => {
     });
     let stderr = "";
     program.stderr.on("data", (chunk) => (stderr += chunk));
+    const crashes = () => stderr.match(/the page process of window "main" crashed/g)?.length ?? 0;
     const pageProcess = () =>
       childProcesses(program.pid).find(
         ({ name, state }) => name.startsWith("WebKitWebProces") && state !== "Z",
       )?.pid;
-    // A page process killed while WebKit is still starting it takes the program down with it
-    // (WebKit's own assertion); crashes of interest happen to a running page.
-    const settled = async (what, find) => {
-      const pid = await waitFor(what, find);
-      await sleep(2000);
-      return pid;
+    // A page process killed before it has told WebKit its id takes the program down with it
+    // (WebKit's own abort, "readPIDFromPeer"); crashes of interest happen to a process that
+    // runs its page, and it is then the only one.
+    const settled = async (what, load, find) => {
+      const taken = () => (stderr.match(/hourloom: load committed /g)?.length ?? 0) >= load;
+      // A first start on a loaded machine may take a minute and more.
+      return waitFor(what, async () => taken() && find(), 120000).catch((error) => {
+        const ended = program.exitCode ?? program.signalCode;
+        throw new Error(`${error.message}; program ended: ${ended}; its log:\n${stderr}`);
+      });
     };
     try {
-      let page = await settled("the page process", pageProcess);
-      // The reload is what starts a new page process.
-      for (let crash = 1; crash <= 3; crash++) {
+      // Three reloads within a minute, and the next crash is left alone. A loaded machine may
+      // take longer to load the page three times: then crashes go on until three fall within
+      // the minute. The program notes a crash a moment after the kill, hence the margins: a
+      // crash is expected to be left alone only with its three before it within 45 s, and
+      // one in between waits until the minute is surely over (75 s) and is reloaded.
+      const kills = [];
+      let page = await settled("the page process", 1, pageProcess);
+      for (;;) {
+        const recent = kills.slice(-3);
+        const leftAlone = recent.length === 3 && Date.now() - recent[0] < 45000;
+        if (recent.length === 3 && !leftAlone) await sleep(recent[0] + 75000 - Date.now());
+        if (kills.length === 10) {
+          t.skip("the machine never loaded the page three times within a minute");
+          return;
+        }
+        kills.push(Date.now());
+        process.kill(page, "SIGKILL");
+        if (leftAlone) break;
+        // The reload is what starts a new page process.
         const crashed = page;
-        process.kill(crashed, "SIGKILL");
-        page = await settled(`the page process after crash ${crash}`, () => {
+        const what = `the page process after crash ${kills.length}`;
+        page = await settled(what, kills.length + 1, () => {
           const next = pageProcess();
           return next !== crashed && next;
         });
       }
-      process.kill(page, "SIGKILL");
-      // The fourth crash is seen, and then nothing replaces the page process.
-      await waitFor(
-        "the fourth crash",
-        () => stderr.match(/the page process of window "main" crashed/g)?.length === 4,
-      );
+      await waitFor("the last crash", () => crashes() === kills.length);
       await sleep(3000);
       assert.equal(pageProcess(), undefined, "a fourth crash within a minute is left alone");
       assert.equal(program.exitCode, null, "the program keeps running");
-      assert.equal(stderr.match(/the page process of window "main" crashed/g)?.length, 4);
+      assert.equal(crashes(), kills.length);
     } finally {
       const ended = new Promise((resolve) =>
         program.exitCode !== null || program.signalCode !== null
