@@ -94,6 +94,36 @@ describe("TokenStorage inside the desktop shell", () => {
     expect(localStorage.getItem("refresh_token")).toBeNull();
   });
 
+  it("tells when the credential store has taken every removal, a refused one included", async () => {
+    const logged = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    const bridge = installBridge({ tokens: { access_token: "a0", refresh_token: "r0" } });
+    TokenStorage.load();
+    const answers: ((refused: boolean) => void)[] = [];
+    vi.mocked(bridge.credentials.delete).mockImplementation(
+      () =>
+        new Promise((resolve, reject) => {
+          answers.push((refused) => {
+            if (refused) reject(new Error("keyring locked"));
+            else resolve();
+          });
+        }),
+    );
+    let settled = false;
+    TokenStorage.clearTokens();
+    void TokenStorage.settled().then(() => {
+      settled = true;
+    });
+    expect(TokenStorage.getAccessToken()).toBeNull();
+
+    answers[0]?.(false);
+    await settle();
+    expect(settled).toBe(false);
+    answers[1]?.(true);
+    await settle();
+    expect(settled).toBe(true);
+    expect(logged).toHaveBeenCalledTimes(1);
+  });
+
   it("starts without tokens when the credential store could not be read", () => {
     installBridge({ tokens: null });
     TokenStorage.load();

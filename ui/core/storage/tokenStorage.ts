@@ -14,13 +14,16 @@ const SOCIAL_ACCOUNT_KEY = "social_account";
 type Tokens = Record<CredentialName, string | null>;
 
 let shellTokens: Tokens | null = null;
+/** Ends when every credential-store write made so far has ended, failed ones included. */
+let pendingWrites: Promise<void> = Promise.resolve();
 
 function writeCredential(name: CredentialName, value: string | null): void {
   // A failed write keeps the token in memory for this run; it is just not kept across restarts.
   const write = value === null ? shellCredentials.delete(name) : shellCredentials.set(name, value);
-  write.catch((error: unknown) => {
+  const ended = write.catch((error: unknown) => {
     console.error(`Failed to update the credential store (${name}):`, error);
   });
+  pendingWrites = Promise.all([pendingWrites, ended]).then(() => undefined);
 }
 
 function loadShellTokens(): Tokens {
@@ -99,6 +102,15 @@ export const TokenStorage = {
     writeToken(REFRESH_TOKEN_KEY, null);
     localStorage.removeItem(USER_KEY);
     localStorage.removeItem(SOCIAL_ACCOUNT_KEY);
+  },
+
+  /**
+   * Resolves once the credential store has taken (or refused) every write made so far. A page
+   * that is about to load anew waits for it, or the shell could still hand the next page a
+   * token this one has just removed.
+   */
+  settled(): Promise<void> {
+    return pendingWrites;
   },
 
   setUser(user: User): void {

@@ -76,7 +76,7 @@ export function TimezoneMismatchBanner() {
           type="button"
           disabled={updating}
           onClick={() => void updateTimezone()}
-          className="flex items-center gap-1.5 rounded-md bg-amber-600 px-3 py-1 text-white hover:bg-amber-700 disabled:opacity-50"
+          className="flex items-center gap-1.5 rounded-md bg-amber-700 px-3 py-1 text-white hover:bg-amber-800 disabled:opacity-50"
         >
           {updating && <Spinner className="size-3.5" />}
           {updating ? "Updating..." : "Update timezone"}
