@@ -340,8 +340,14 @@ describe("an account", { skip: NO_SCREENS }, () => {
   });
 
   test("a restart restores the session and / leads to /track", async () => {
-    // Onboarding is done once; from then on the track screen lets the user in.
-    await session.click(await waitFor("the way on", () => session.find('main a[href="/track"]')));
+    // Onboarding is done once (skipped here); from then on the track screen lets the user in.
+    const skip = await waitFor("the welcome card's Skip", async () => {
+      for (const button of await session.findAll("main button")) {
+        if ((await session.command("GET", `/element/${button}/text`)) === "Skip") return button;
+      }
+      return null;
+    });
+    await session.click(skip);
     await waitFor("/track", async () => (await session.path()) === "/track");
     await session.close();
     session = await Session.start(profile);
