@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/bridge_protocol.hpp"
+#include "web_address.hpp"
 
 extern char** environ;
 
@@ -51,11 +52,19 @@ platform::WindowConfig main_window_config() {
 LaunchOptions parse_launch_arguments(const std::vector<std::string>& args) {
   LaunchOptions options;
   for (const std::string& arg : args) {
-    if (arg == "--automation")
+    if (arg == "--automation") {
       options.automation = true;
-    else
+    } else if (arg.starts_with("-")) {
       throw std::invalid_argument("unknown argument: " + arg +
                                   " (the only option is --automation)");
+    } else if (!options.address.empty()) {
+      throw std::invalid_argument("only one address can be opened at a time, not also " + arg);
+    } else if (!own_page_path(arg, kAppOrigin)) {
+      throw std::invalid_argument(std::string(kProductName) + " only opens its own addresses (" +
+                                  std::string(kAppOrigin) + "/...), not \"" + arg + "\"");
+    } else {
+      options.address = arg;
+    }
   }
   return options;
 }

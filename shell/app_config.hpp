@@ -34,9 +34,11 @@ platform::WindowConfig main_window_config();
 
 struct LaunchOptions {
   bool automation = false;  // driven by WebDriver: a separate instance with its own profile
+  std::string address;      // one of the program's own addresses to open (hourloom://app/...)
 };
 
-// Throws std::invalid_argument with a readable text for an unknown argument.
+// Throws std::invalid_argument with a readable text for an unknown argument or an address that
+// is not the program's own.
 LaunchOptions parse_launch_arguments(const std::vector<std::string>& args);
 
 // Where the backend is and where this run keeps its data, decided from the environment.

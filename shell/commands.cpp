@@ -42,6 +42,7 @@ void register_commands(platform::CommandTable& table, CommandServices services) 
                     [shared](const json::object& args, const CommandReply& reply) {
                       const std::string url = text_arg(args, "url");
                       std::string error = browser_address_problem(url);
+                      if (error.empty()) error = missing_client_id_problem(url);
                       if (error.empty()) error = shared->open_in_browser(url);
                       if (error.empty())
                         reply.resolve(nullptr);
@@ -89,6 +90,8 @@ void register_commands(platform::CommandTable& table, CommandServices services) 
                                                   text_arg(args, "redirectPrefix"),
                                                   text_arg(args, "label"), text_arg(args, "title")};
                       std::string error = absolute_url_problem(request.url);
+                      if (error.empty()) error = missing_client_id_problem(request.url);
+                      if (error.empty()) error = redirect_prefix_problem(request.redirect_prefix);
                       if (error.empty()) error = shared->labels.claim(request.label);
                       if (!error.empty()) return reply.reject(std::move(error));
                       error = shared->open_signin_window(request);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <hourloom/server/config.hpp>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -18,7 +19,9 @@
 #include "embedded_backend.hpp"
 #include "platform/application.hpp"
 #include "platform/bridge.hpp"
+#include "platform/context_menu.hpp"
 #include "platform/credential_store.hpp"
+#include "platform/dialog.hpp"
 #include "platform/main_thread.hpp"
 #include "platform/navigation_guard.hpp"
 #include "platform/opener.hpp"
@@ -28,6 +31,8 @@
 #include "platform/web_context.hpp"
 #include "platform/window.hpp"
 #include "signin_window.hpp"
+#include "web_address.hpp"
+#include "window_theme.hpp"
 
 namespace hourloom::shell {
 namespace {
@@ -93,9 +98,15 @@ class Program {
             [this](const SignInWindowRequest& request) { return open_signin_window(request); }});
     app_.on_startup([this] { startup(); });
     app_.on_activate([this] { activate(); });
+    app_.on_open([this](const std::vector<std::string>& addresses) {
+      for (const std::string& address : addresses) open_address(address);
+    });
     app_.on_shutdown([this] { shutdown(); });
     // The tray's items are application actions, so the session bus reaches them too.
     for (const char* id : kTrayActions) app_.add_action(id, [this, id] { on_tray(id); });
+    // What a mail's notification does.
+    app_.add_text_action("open-address",
+                         [this](const std::string& address) { open_address(address); });
   }
 
   ~Program() {
@@ -107,11 +118,15 @@ class Program {
  private:
   void startup() {
     const Settings& settings = context_.settings;
+    window_theme_ = read_window_theme(theme_file());
     credentials_ =
         std::make_unique<platform::CredentialService>(platform::make_secret_service_store(
             "app.hourloom.Credential", {{"profile", settings.credential_profile}},
             std::string(kProductName)));
     credentials_->read_all(kCredentialNames, kTokenReadTimeout, [this](Tokens tokens) {
+      if (!tokens)
+        std::fputs("hourloom: the credential store could not be read; starting signed out\n",
+                   stderr);
       tokens_ = std::move(tokens);
       tokens_read_ = true;
       maybe_ready();
@@ -131,8 +146,18 @@ class Program {
           // Only the links in the backend's mails need these files; the window does not.
           std::fprintf(stderr, "hourloom: cannot unpack the pages for the backend: %s\n", e.what());
         }
+        EmbeddedBackendOptions options;
+        options.ui_dir = ui_dir;
+        options.env = env;
+        // Links in its mails open in the program, whichever port the backend has this time.
+        options.mail_origin = std::string(kAppOrigin);
+        options.on_outbox_mail = [this](const server::OutboxMail& mail) {
+          platform::post_to_main([this, id = mail.file.filename().string(), to = mail.to,
+                                  subject = mail.subject,
+                                  link = mail.link] { show_mail(id, to, subject, link); });
+        };
         try {
-          backend = std::make_shared<EmbeddedBackend>(dir, port, ui_dir, env);
+          backend = std::make_shared<EmbeddedBackend>(dir, port, std::move(options));
         } catch (const std::exception& e) {
           error = e.what();
         }
@@ -169,7 +194,7 @@ class Program {
       main_window_->focus();
       return;
     }
-    if (started_) return;  // the main window was closed; the application is ending
+    if (started_ || failing_) return;  // the application is ending
     started_ = true;
     create_main_window();
     try {
@@ -180,9 +205,14 @@ class Program {
   }
 
   void create_main_window() {
-    main_window_ =
-        std::make_unique<platform::Window>(app_.native(), context_.main_window, web_->new_view());
+    // Drawn in the page's background from the first frame: no light flash in a dark theme.
+    platform::WindowConfig config = context_.main_window;
+    config.theme = window_theme_;
+    config.light_background = theme_background(platform::Theme::kLight);
+    config.dark_background = theme_background(platform::Theme::kDark);
+    main_window_ = std::make_unique<platform::Window>(app_.native(), config, web_->new_view());
     main_window_->on_destroyed([this] { close_main_window(); });
+    context_menu_ = std::make_unique<platform::EditingContextMenu>(main_window_->view());
 
     guard_ = std::make_unique<platform::NavigationGuard>(
         main_window_->view(), context_.app_origins, [](const std::string& uri) {
@@ -199,8 +229,21 @@ class Program {
           (*tokens_)[name] = value;
           publish_config();
         });
+    bridge_->on_theme_changed([this](std::optional<platform::Theme> theme) {
+      window_theme_ = theme;
+      if (std::string error = write_window_theme(theme_file(), theme); !error.empty())
+        std::fprintf(stderr, "hourloom: %s\n", error.c_str());
+    });
 
     if (context_.settings.startup_trace) {
+      // The page's process has taken the load: it is running, ahead of any paint.
+      g_signal_connect(main_window_->view(), "load-changed",
+                       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                         if (event == WEBKIT_LOAD_COMMITTED)
+                           std::fprintf(stderr, "hourloom: load committed %.3f\n",
+                                        static_cast<double>(g_get_real_time()) / 1000.0);
+                       }),
+                       nullptr);
       platform::probe_first_paint(main_window_->view(), "/signin", [](platform::PaintMark mark) {
         std::fprintf(stderr, "hourloom: first paint %.3f route %.3f %s\n", mark.first_paint_ms,
                      mark.route_ms, mark.path.c_str());
@@ -246,6 +289,32 @@ class Program {
     return {};
   }
 
+  // Shows the main window on one of the program's own addresses; anything else is refused.
+  void open_address(const std::string& address) {
+    std::optional<std::string> path = own_page_path(address, kAppOrigin);
+    if (!path) {
+      std::fprintf(stderr, "hourloom: refused to open %s: not one of its own addresses\n",
+                   platform::js_string(address).c_str());
+      return;
+    }
+    activate();
+    if (!main_window_) return;
+    const std::string target = context_.app_origins.front() + *path;
+    webkit_web_view_load_uri(main_window_->view(), target.c_str());
+  }
+
+  // A mail the backend wrote to its outbox, since no relay sends it: the user opens its link
+  // from the notification.
+  void show_mail(const std::string& id, const std::string& to, const std::string& subject,
+                 const std::string& link) {
+    if (!own_page_path(link, kAppOrigin)) return;
+    app_.notify({"mail-" + id, subject,
+                 "For " + to + ": open its link in " + std::string(kProductName) + ".",
+                 "open-address", link, "Open link"});
+  }
+
+  std::filesystem::path theme_file() const { return context_.settings.data_dir / "window-theme"; }
+
   void on_tray(const std::string& id) {
     if (id == "show" && main_window_) {
       main_window_->show();
@@ -273,21 +342,34 @@ class Program {
   void close_main_window() {
     bridge_.reset();
     guard_.reset();
+    context_menu_.reset();
     main_window_.reset();
   }
 
+  // Start-up cannot go on: the user reads why, then the program ends with status 1.
   void fail(const std::string& text) {
     std::fprintf(stderr, "hourloom: %s\n", text.c_str());
-    close_main_window();
-    app_.quit(1);
+    if (failing_) return;
+    failing_ = true;
+    const std::string title = std::string(kProductName) + " cannot start";
+    platform::show_error_dialog(app_.native(), main_window_ ? main_window_->native() : nullptr,
+                                title, title, text, [this] {
+                                  close_main_window();
+                                  app_.quit(1);
+                                });
   }
 
   void shutdown() {
     tray_.reset();
     signin_windows_.clear();
     close_main_window();
-    if (credentials_ && !credentials_->flush(kCredentialFlushTimeout))
-      std::fputs("hourloom: the credential store did not finish writing in time\n", stderr);
+    if (credentials_ && !credentials_->flush(kCredentialFlushTimeout)) {
+      std::fputs(credentials_->answering()
+                     ? "hourloom: the credential store did not finish writing in time\n"
+                     : "hourloom: the credential store does not answer; what was still to be "
+                       "written to it is lost\n",
+                 stderr);
+    }
     credentials_.reset();
     if (backend_) backend_->stop();
     backend_.reset();
@@ -308,6 +390,7 @@ class Program {
   std::unique_ptr<platform::WebContext> web_;
   std::unique_ptr<platform::Window> main_window_;
   std::unique_ptr<platform::NavigationGuard> guard_;
+  std::unique_ptr<platform::EditingContextMenu> context_menu_;
   std::unique_ptr<platform::Bridge> bridge_;
   std::unique_ptr<platform::Tray> tray_;
   std::shared_ptr<EmbeddedBackend> backend_;
@@ -316,6 +399,8 @@ class Program {
   bool tokens_read_ = false;
   bool ready_ = false;
   bool started_ = false;
+  bool failing_ = false;
+  std::optional<platform::Theme> window_theme_;
   std::vector<guint> signal_sources_;
 };
 
@@ -333,7 +418,9 @@ int run(int argc, char** argv) {
   platform::Application app(std::string(kAppId), !launch.automation);
   Context context = build_context_or_exit(launch);
   Program program(app, context);
-  return app.run(argc > 0 ? argv[0] : "hourloom");
+  std::vector<std::string> addresses;
+  if (!launch.address.empty()) addresses.push_back(launch.address);
+  return app.run(argc > 0 ? argv[0] : "hourloom", addresses);
 }
 
 }  // namespace hourloom::shell

@@ -52,6 +52,43 @@ std::string browser_address_problem(std::string_view text) {
   return {};
 }
 
+std::string redirect_prefix_problem(std::string_view text) {
+  if (browser_address_problem(text).empty()) return {};
+  return "The sign-in window needs the address the provider redirects to (an absolute http or "
+         "https address), not \"" +
+         std::string(text) + "\"";
+}
+
+std::string missing_client_id_problem(std::string_view url) {
+  std::size_t query = url.find('?');
+  if (query == std::string_view::npos) return {};
+  std::string_view rest = url.substr(query + 1);
+  rest = rest.substr(0, rest.find('#'));
+  while (!rest.empty()) {
+    std::string_view pair = rest.substr(0, rest.find('&'));
+    rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+    std::size_t equals = pair.find('=');
+    if (pair.substr(0, equals) != "client_id") continue;
+    if (equals == std::string_view::npos || equals + 1 == pair.size())
+      return "This sign-in is not set up in this build: the address names no client_id";
+  }
+  return {};
+}
+
+std::optional<std::string> own_page_path(std::string_view text, std::string_view origin) {
+  if (!text.starts_with(origin)) return std::nullopt;
+  std::string_view rest = text.substr(origin.size());
+  if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#')
+    return std::nullopt;  // a longer host, a port or more
+  const bool unprintable = std::any_of(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
+  });
+  std::string error;
+  if (unprintable || !parse(text, error)) return std::nullopt;
+  if (rest.empty() || rest.front() != '/') return "/" + std::string(rest);
+  return std::string(rest);
+}
+
 bool redirect_matches(std::string_view target, std::string_view prefix) {
   return target.starts_with(prefix);
 }

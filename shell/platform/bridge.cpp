@@ -149,6 +149,7 @@ void Bridge::handle(const std::string& text, CommandReply reply) {
           reply.resolve(nullptr);
         } else if constexpr (std::is_same_v<T, ThemeRequest>) {
           window_.set_theme(request.theme);
+          if (theme_changed_) theme_changed_(request.theme);
           reply.resolve(nullptr);
         } else {
           handle_credential(request, reply);

@@ -56,6 +56,11 @@ class Bridge {
     credential_changed_ = std::move(callback);
   }
 
+  // Told after the page set the window's theme.
+  void on_theme_changed(std::function<void(std::optional<Theme>)> callback) {
+    theme_changed_ = std::move(callback);
+  }
+
  private:
   static void on_message(WebKitUserContentManager*, JSCValue* message,
                          WebKitScriptMessageReply* reply, gpointer self);
@@ -74,6 +79,7 @@ class Bridge {
   std::unique_ptr<WebKitUserScript, ScriptUnref> page_script_;
   SignalConnection message_;
   CredentialChanged credential_changed_;
+  std::function<void(std::optional<Theme>)> theme_changed_;
   // Answers of the credential store arrive later; they find the bridge through this.
   std::shared_ptr<Bridge*> self_ = std::make_shared<Bridge*>(this);
 };

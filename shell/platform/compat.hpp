@@ -38,6 +38,17 @@ inline void set_theme_variant(GtkWindow* window, std::optional<bool> dark) {
 #endif
 }
 
+// What the X server shows in a window's area before the toolkit draws it (a window that grows
+// shows it in the new area until the next frame). GTK 3 leaves it to the server's default;
+// its setter is deprecated in favour of drawing, which comes too late for a resize.
+inline void set_native_background(GtkWindow* window, const GdkRGBA& colour) {
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+  if (!native) return;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gdk_window_set_background_rgba(native, &colour);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+}
+
 // In WebKitGTK 4.1 the website data directories belong to the web context (6.0 moved them to a
 // network session).
 inline WebKitWebContext* new_web_context(const char* data_dir, const char* cache_dir) {

@@ -8,6 +8,8 @@
 namespace hourloom::shell::platform {
 namespace {
 
+constexpr const char* kStuck = "the credential store does not answer";
+
 struct SchemaUnref {
   void operator()(SecretSchema* schema) const { secret_schema_unref(schema); }
 };
@@ -86,11 +88,21 @@ CredentialService::CredentialService(std::unique_ptr<CredentialStore> store)
     : store_(std::move(store)) {}
 
 CredentialService::~CredentialService() {
-  queue_.shutdown(std::chrono::seconds(2));
+  // A worker stuck in a store that does not answer is left to end on its own.
+  queue_.shutdown(answering() ? std::chrono::seconds(2) : std::chrono::seconds(0));
+}
+
+bool CredentialService::stuck() {
+  return *answering_ == kTimedOut && !queue_.wait_idle(std::chrono::milliseconds(0));
 }
 
 void CredentialService::read(std::string name, ReadDone done) {
-  queue_.post([store = store_, name = std::move(name), done = std::move(done)]() mutable {
+  if (stuck()) {
+    post_to_main([done = std::move(done)] { done(std::nullopt, kStuck); });
+    return;
+  }
+  queue_.post([store = store_, answering = answering_, name = std::move(name),
+               done = std::move(done)]() mutable {
     std::optional<std::string> value;
     std::string error;
     try {
@@ -98,6 +110,7 @@ void CredentialService::read(std::string name, ReadDone done) {
     } catch (const std::exception& e) {
       error = e.what();
     }
+    *answering = error.empty() ? kYes : kNo;
     post_to_main([done = std::move(done), value = std::move(value), error = std::move(error)] {
       done(value, error);
     });
@@ -105,26 +118,37 @@ void CredentialService::read(std::string name, ReadDone done) {
 }
 
 void CredentialService::write(std::string name, std::string value, WriteDone done) {
-  queue_.post([store = store_, name = std::move(name), value = std::move(value),
-               done = std::move(done)]() mutable {
+  if (stuck()) {
+    post_to_main([done = std::move(done)] { done(kStuck); });
+    return;
+  }
+  queue_.post([store = store_, answering = answering_, name = std::move(name),
+               value = std::move(value), done = std::move(done)]() mutable {
     std::string error;
     try {
       store->write(name, value);
     } catch (const std::exception& e) {
       error = e.what();
     }
+    *answering = error.empty() ? kYes : kNo;
     post_to_main([done = std::move(done), error = std::move(error)] { done(error); });
   });
 }
 
 void CredentialService::erase(std::string name, WriteDone done) {
-  queue_.post([store = store_, name = std::move(name), done = std::move(done)]() mutable {
+  if (stuck()) {
+    post_to_main([done = std::move(done)] { done(kStuck); });
+    return;
+  }
+  queue_.post([store = store_, answering = answering_, name = std::move(name),
+               done = std::move(done)]() mutable {
     std::string error;
     try {
       store->erase(name);
     } catch (const std::exception& e) {
       error = e.what();
     }
+    *answering = error.empty() ? kYes : kNo;
     post_to_main([done = std::move(done), error = std::move(error)] { done(error); });
   });
 }
@@ -140,8 +164,18 @@ void CredentialService::read_all(
     *callback = nullptr;
     take(std::move(v));
   };
-  post_to_main_after(timeout, [finish] { finish(std::nullopt); });
-  queue_.post([store = store_, names = std::move(names), finish] {
+  // An answer the store gave in time wins even when the main thread, busy elsewhere, finds the
+  // time-out due first: the limit is for the store, not for a loaded machine.
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  // A store that cannot answer in time is not waited for at exit either (unless it answers
+  // later after all).
+  post_to_main_after(timeout, [finish, answered, answering = answering_] {
+    if (*answered) return;  // its answer is on the way
+    int not_yet = kNotYet;
+    answering->compare_exchange_strong(not_yet, kTimedOut);
+    finish(std::nullopt);
+  });
+  queue_.post([store = store_, answering = answering_, names = std::move(names), finish, answered] {
     std::optional<std::map<std::string, std::optional<std::string>>> values;
     try {
       values.emplace();
@@ -149,11 +183,14 @@ void CredentialService::read_all(
     } catch (const std::exception&) {
       values.reset();
     }
+    *answering = values ? kYes : kNo;
+    *answered = true;
     post_to_main([finish, values = std::move(values)] { finish(values); });
   });
 }
 
 bool CredentialService::flush(std::chrono::milliseconds timeout) {
+  if (!answering()) timeout = std::chrono::milliseconds(0);
   return queue_.wait_idle(timeout);
 }
 

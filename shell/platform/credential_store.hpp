@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -34,14 +35,16 @@ std::unique_ptr<CredentialStore> make_secret_service_store(
     std::string schema, std::map<std::string, std::string> attributes, std::string label);
 
 // Runs every store operation on one worker thread in order of arrival, so writes never
-// overtake each other, and hands results back on the main thread.
+// overtake each other, and hands results back on the main thread. While the store is stuck (the
+// first reading timed out and is still waiting for it) new operations fail at once instead of
+// queueing behind it.
 class CredentialService {
  public:
   using ReadDone = std::function<void(std::optional<std::string> value, std::string error)>;
   using WriteDone = std::function<void(std::string error)>;  // empty on success
 
   explicit CredentialService(std::unique_ptr<CredentialStore> store);
-  ~CredentialService();  // flush(2 s)
+  ~CredentialService();  // flush(2 s), unless the store does not answer
 
   void read(std::string name, ReadDone done);
   void write(std::string name, std::string value, WriteDone done);
@@ -53,11 +56,23 @@ class CredentialService {
       std::vector<std::string> names, std::chrono::milliseconds timeout,
       std::function<void(std::optional<std::map<std::string, std::optional<std::string>>>)> done);
 
-  // Waits for every queued operation, up to `timeout`; false when some did not finish.
+  // Waits for every queued operation, up to `timeout`; false when some did not finish. A store
+  // that does not answer (its last operation failed, or the first reading timed out) is not
+  // waited for: what is queued there would fail as well.
   bool flush(std::chrono::milliseconds timeout);
 
+  // False once the store has shown that it does not answer (see flush).
+  bool answering() const { return *answering_ == kNotYet || *answering_ == kYes; }
+
  private:
+  enum Answering { kNotYet, kYes, kNo, kTimedOut };
+
+  bool stuck();
+
   std::shared_ptr<CredentialStore> store_;
+  // The outcome of the last finished operation, or kTimedOut when the first reading timed out
+  // and nothing has finished since; the worker may outlive this service.
+  std::shared_ptr<std::atomic<int>> answering_ = std::make_shared<std::atomic<int>>(kNotYet);
   TaskPool queue_{1};
 };
 

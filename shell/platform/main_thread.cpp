@@ -20,8 +20,9 @@ void free_task(gpointer data) {
 }  // namespace
 
 void post_to_main(std::function<void()> task) {
-  g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, run_once, new Task(std::move(task)),
-                             free_task);
+  // Always queued: g_main_context_invoke would run the task right away, inside the caller on
+  // the main thread, and on the calling thread itself while the main loop does not run.
+  g_idle_add_full(G_PRIORITY_DEFAULT, run_once, new Task(std::move(task)), free_task);
 }
 
 void post_to_main_after(std::chrono::milliseconds delay, std::function<void()> task) {

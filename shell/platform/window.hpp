@@ -3,12 +3,12 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "bridge_protocol.hpp"
+#include "crash_reloads.hpp"
 #include "gobject.hpp"
 #include "window_config.hpp"
 
@@ -33,6 +33,7 @@ class Window {
   // Asks the window to close, as its close button does; it is destroyed then.
   void close();
   void set_fullscreen(bool on);
+  // The title bar's variant and the background of that theme.
   void set_theme(std::optional<Theme> theme);
   void set_icon(GdkPixbuf* icon);
 
@@ -46,6 +47,7 @@ class Window {
   static void on_realize(GtkWidget*, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                         gpointer self);
+  void paint_background();
 
   std::string label_;
   GtkWindow* window_ = nullptr;  // owned by GTK's list of top-levels until destroyed
@@ -54,8 +56,10 @@ class Window {
   SignalConnection view_close_;
   SignalConnection realize_;
   SignalConnection terminated_;
-  std::deque<gint64> reloads_;  // monotonic times of the recent reloads after a crash
+  CrashReloads reloads_{std::chrono::minutes(1), 3};  // reloads after a crash
   std::optional<Theme> theme_;  // applied again whenever the native window is made
+  std::string light_background_, dark_background_;
+  Ref<GtkCssProvider> background_;
   std::function<void()> destroyed_;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "bridge_protocol.hpp"
 
 namespace hourloom::shell::platform {
 
@@ -20,6 +23,12 @@ struct WindowConfig {
   bool fullscreen = false;
   bool maximized = false;
   bool always_on_top = false;
+  // The theme variant it starts in (none: the application's) and the colour of the window and
+  // its web view in each variant, shown before the page paints and where it has not painted
+  // yet (CSS colours; empty: the toolkit's and WebKit's own).
+  std::optional<Theme> theme;
+  std::string light_background;
+  std::string dark_background;
 };
 
 }  // namespace hourloom::shell::platform

@@ -43,10 +43,26 @@ TEST(BackendOriginTest, AcceptsHttpsAnywhereAndHttpOnlyOnThisMachine) {
   }
 }
 
-TEST(LaunchArgumentsTest, KnowsOnlyAutomation) {
+TEST(LaunchArgumentsTest, KnowsOnlyAutomationAndOneOwnAddress) {
   EXPECT_FALSE(parse_launch_arguments({}).automation);
   EXPECT_TRUE(parse_launch_arguments({"--automation"}).automation);
   EXPECT_THROW(parse_launch_arguments({"--automation", "--verbose"}), std::invalid_argument);
+
+  LaunchOptions opened =
+      parse_launch_arguments({"hourloom://app/verify-email/t0k", "--automation"});
+  EXPECT_EQ(opened.address, "hourloom://app/verify-email/t0k");
+  EXPECT_TRUE(opened.automation);
+  EXPECT_EQ(parse_launch_arguments({}).address, "");
+  EXPECT_THROW(parse_launch_arguments({"hourloom://app/a", "hourloom://app/b"}),
+               std::invalid_argument);
+  try {
+    parse_launch_arguments({"https://example.org/"});
+    FAIL() << "an outside address was taken";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(),
+                 "Hourloom only opens its own addresses (hourloom://app/...), not "
+                 "\"https://example.org/\"");
+  }
 }
 
 TEST(SettingsTest, AnOrdinaryLaunchUsesTheUsersFolders) {
@@ -86,7 +102,7 @@ TEST(SettingsTest, AnOrdinaryLaunchUsesTheUsersFolders) {
 }
 
 TEST(SettingsTest, AutomationTakesItsProfileFromTheEnvironment) {
-  LaunchOptions automation{true};
+  LaunchOptions automation{true, {}};
   Settings settings = settings_from_environment(
       automation,
       {{"HOME", "/h"}, {kEnvAutomationDataDir, "/tmp/run1"}, {kEnvAutomationBackendPort, "4100"}},

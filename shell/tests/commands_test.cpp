@@ -176,6 +176,62 @@ TEST_F(Commands, SignInWindowNeedsAnAbsoluteAddressAndAFreeLabel) {
   EXPECT_FALSE(now("open_oauth_webview", R"({"url":"https://a.example/"})").ok);
 }
 
+TEST_F(Commands, SignInRoadsThatCannotWorkAreRefusedBeforeAnythingOpens) {
+  // A redirect prefix that every first page load would match, or that no provider redirects to.
+  for (const char* prefix : {"", "/", "hourloom.example", "https://", "javascript:x", " "}) {
+    json::object request{{"url", "https://appleid.example/auth?client_id=c"},
+                         {"redirectPrefix", prefix},
+                         {"label", "apple-auth"},
+                         {"title", "Sign in with Apple"}};
+    Answer refused = now("open_oauth_webview", json::serialize(request));
+    EXPECT_FALSE(refused.ok) << prefix;
+    EXPECT_EQ(
+        refused.body.rfind("The sign-in window needs the address the provider redirects to", 0), 0u)
+        << refused.body;
+  }
+  // An authorization address built without the provider's client identifier.
+  for (const char* url : {"https://accounts.example/o/oauth2/auth?client_id=&state=s",
+                          "https://accounts.example/auth?response_type=code&client_id",
+                          "https://appleid.example/auth?client_id=&redirect_uri=https%3A%2F%2Fa"}) {
+    Answer refused = now("open_url", json::serialize(json::object{{"url", url}}));
+    EXPECT_FALSE(refused.ok) << url;
+    EXPECT_EQ(refused.body,
+              "This sign-in is not set up in this build: the address names no client_id")
+        << url;
+    json::object request{{"url", url},
+                         {"redirectPrefix", "https://hourloom.example"},
+                         {"label", "apple-auth"},
+                         {"title", "Sign in with Apple"}};
+    EXPECT_EQ(now("open_oauth_webview", json::serialize(request)).body, refused.body);
+  }
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(windows_.empty());
+  EXPECT_TRUE(now("open_url", R"({"url":"https://accounts.example/auth?client_id=c1"})").ok);
+}
+
+TEST(OwnPagePath, TakesOnlyAddressesOfTheProgramsOwnOrigin) {
+  const struct {
+    const char* text;
+    std::optional<std::string> path;
+  } cases[] = {
+      {"hourloom://app/verify-email/abc_-1", "/verify-email/abc_-1"},
+      {"hourloom://app/reset-password/t?x=1#top", "/reset-password/t?x=1#top"},
+      {"hourloom://app/", "/"},
+      {"hourloom://app", "/"},
+      {"hourloom://app?from=mail", "/?from=mail"},
+      {"hourloom://app.example/signup", std::nullopt},
+      {"hourloom://app:8080/signup", std::nullopt},
+      {"hourloom://user@app/signup", std::nullopt},
+      {"hourloom://elsewhere/signup", std::nullopt},
+      {"https://app/signup", std::nullopt},
+      {"file:///etc/passwd", std::nullopt},
+      {"hourloom://app/a b", std::nullopt},
+      {"hourloom://app/a\nb", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(own_page_path(c.text, "hourloom://app"), c.path) << c.text;
+}
+
 TEST(RedirectMatch, ComparesTheLeadingCharactersOfTheNormalisedAddress) {
   struct Case {
     const char* target;

@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/credential_store.hpp"
@@ -149,10 +150,63 @@ TEST(CredentialServiceTest, ReadAllGivesUpAfterTheTimeoutAndAnswersOnce) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
     EXPECT_FALSE(answer);
     release.set_value();
+    // Exit does not wait for a store that timed out: the late answer shows it answers again.
+    ASSERT_TRUE(spin_until([&] { return service.answering(); }));
     EXPECT_TRUE(service.flush(2s));
     spin_until([] { return false; }, 100ms);  // the late answer arrives and is dropped
   }
   EXPECT_EQ(calls, 1);
+}
+
+TEST(CredentialServiceTest, ReadAllTakesAnAnswerThatCameInTimeWhileTheMainThreadWasBusy) {
+  auto shared = std::make_shared<FakeStore::Shared>();
+  shared->items["access_token"] = "a";
+  CredentialService service(std::make_unique<FakeStore>(shared));
+  std::optional<Tokens> answer;
+  service.read_all({"access_token"}, 100ms, [&](Tokens tokens) { answer = tokens; });
+  // The store answers at once; the main thread is busy (a start on a loaded machine) until
+  // well past the time-out, and then finds both the answer and the time-out due.
+  auto read = [&] {
+    std::lock_guard lock(shared->mutex);
+    return !shared->log.empty();
+  };
+  while (!read()) std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(spin_until([&] { return answer.has_value(); }));
+  ASSERT_TRUE(*answer) << "a store that answered in time was taken for one that did not";
+  EXPECT_EQ((**answer).at("access_token"), "a");
+  EXPECT_TRUE(service.answering());
+}
+
+TEST(CredentialServiceTest, AStoreThatDoesNotAnswerHoldsUpNeitherThePageNorTheExit) {
+  auto shared = std::make_shared<FakeStore::Shared>();
+  std::promise<void> release;
+  shared->gate = release.get_future().share();
+  CredentialService service(std::make_unique<FakeStore>(shared));
+  std::optional<Tokens> answer;
+  service.read_all({"access_token"}, 100ms, [&](Tokens tokens) { answer = tokens; });
+  ASSERT_TRUE(spin_until([&] { return answer.has_value(); }));
+  // Not queued behind the reading that waits for the store: refused at once.
+  std::optional<std::string> refused;
+  service.write("access_token", "a", [&](std::string error) { refused = error; });
+  ASSERT_TRUE(spin_until([&] { return refused.has_value(); }));
+  EXPECT_EQ(*refused, "the credential store does not answer");
+  EXPECT_FALSE(service.answering());
+  // The store wakes up long after the program wanted to end.
+  std::thread late([&release] {
+    std::this_thread::sleep_for(2s);
+    release.set_value();
+  });
+  EXPECT_FALSE(service.flush(10min)) << "waited for a store that did not answer";
+  late.join();
+
+  // Once it answers again, writes reach it and exit waits for them as before.
+  ASSERT_TRUE(spin_until([&] { return service.answering(); }));
+  service.write("refresh_token", "r", [](std::string) {});
+  EXPECT_TRUE(service.flush(5s));
+  std::lock_guard lock(shared->mutex);
+  EXPECT_EQ(shared->items.at("refresh_token"), "r");
+  EXPECT_EQ(shared->items.count("access_token"), 0u);
 }
 
 }  // namespace

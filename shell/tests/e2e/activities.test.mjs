@@ -9,11 +9,12 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const BACKSPACE = "\uE003";
 
 let profile;
+let origin; // where the running program's backend listens
 let session;
 let token;
 
 async function api(path, init = {}) {
-  const response = await fetch(`${profile.origin}/api/${path}`, {
+  const response = await fetch(`${origin}/api/${path}`, {
     ...init,
     headers: {
       "Content-Type": "application/json",
@@ -47,6 +48,7 @@ const valueOf = (css) =>
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () =>
     (await session.url()).startsWith("hourloom://app/"),
   );
@@ -78,11 +80,7 @@ before(async () => {
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
-  await waitFor(
-    "/track",
-    async () => (await session.path()) === "/track",
-    20000,
-  );
+  await waitFor("/track", async () => (await session.path()) === "/track");
 });
 
 after(() => session?.close());

@@ -7,12 +7,12 @@ import { Session, makeProfile, waitFor } from "./harness.mjs";
 const PASSWORD = "correct horse battery";
 const KEY = { space: "\uE00D", left: "\uE012" };
 
-let profile;
 let session;
+let origin;
 let token;
 
 async function api(path, init = {}) {
-  const response = await fetch(`${profile.origin}/api/${path}`, {
+  const response = await fetch(`${origin}/api/${path}`, {
     ...init,
     headers: {
       "Content-Type": "application/json",
@@ -34,9 +34,9 @@ const shown = (css) =>
   session.execute(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
 
 before(async () => {
-  profile = await makeProfile();
-  session = await Session.start(profile);
+  session = await Session.start(await makeProfile());
   await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+  origin = await session.backendOrigin();
   const email = `areas-${Date.now()}@example.com`;
   ({
     tokens: { access: token },
@@ -63,7 +63,7 @@ before(async () => {
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track", 20000);
+  await waitFor("/track", async () => (await session.path()) === "/track");
 });
 
 after(() => session?.close());
@@ -111,10 +111,13 @@ test("the areas screen adds an area and keeps a keyboard move over a reload", as
     return JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved);
   });
 
-  await session.execute("location.reload();");
+  // The old document is marked: its cards must not pass for the new one's.
+  await session.execute("window.beforeReload = true; location.reload();");
   await waitFor(
     "the cards after the reload",
-    async () => (await cardOrder()).length === moved.length,
+    async () =>
+      !(await session.execute("return window.beforeReload === true;")) &&
+      (await cardOrder()).length === moved.length,
   );
   assert.deepEqual(await cardOrder(), moved);
 });

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs a command inside a throw-away desktop session: a private X server (Xvfb, 1920x1080) with
-# a small window manager (openbox), a private D-Bus session with an unlocked gnome-keyring, and
-# a temporary HOME. Used by scripts/test-shell and the start-up benchmark.
+# Runs a command inside a throw-away desktop session: a private X server (Xvfb, 1920x1080, with a
+# black root window, so that whatever a program draws stands out) with a small window manager
+# (openbox), a private D-Bus session with an unlocked gnome-keyring, and a temporary HOME. Used
+# by scripts/test-shell and the start-up benchmark.
 #   desktop-session.sh COMMAND [ARGS...]
 set -euo pipefail
 
@@ -10,7 +11,7 @@ if [ -z "${HOURLOOM_DESKTOP_SESSION:-}" ]; then
     command -v "$tool" >/dev/null || { echo "desktop-session: $tool is missing; run scripts/setup" >&2; exit 1; }
   done
   export HOURLOOM_DESKTOP_SESSION=1
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24 -nolisten tcp" \
+  exec xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24 -br -nolisten tcp" \
     dbus-run-session -- "$0" "$@"
 fi
 
@@ -27,7 +28,14 @@ export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" \
 mkdir -p "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
-openbox --sm-disable >/dev/null 2>&1 &
+# Openbox shows its theme's client colour (white by default) behind a window between the two
+# steps of a resize; black keeps what the window itself shows apart from the manager's frame.
+mkdir -p "$home/.themes/hourloom-session/openbox-3"
+printf '%s\n' 'window.active.client.color: #000000' 'window.inactive.client.color: #000000' \
+  >"$home/.themes/hourloom-session/openbox-3/themerc"
+printf '%s\n' '<openbox_config xmlns="http://openbox.org/3.4/rc">' \
+  '<theme><name>hourloom-session</name></theme></openbox_config>' >"$home/openbox.xml"
+openbox --sm-disable --config-file "$home/openbox.xml" >/dev/null 2>&1 &
 pids+=($!)
 # The daemon reads the password, creates and unlocks the login keyring, then goes to the
 # background; it ends with the session bus. Nothing may ask the bus for the Secret Service
@@ -43,6 +51,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$owned" ] || { echo "desktop-session: the keyring did not start" >&2; exit 1; }
+# The first reading loads the login keyring; done here, the programs under test find it ready.
+secret-tool lookup name hourloom-session-warm-up >/dev/null 2>&1 || true
 
 status=0
 "$@" || status=$?

@@ -23,7 +23,8 @@ export async function freePort() {
   return port;
 }
 
-export async function waitFor(what, check, timeout = 15000) {
+// `timeout` only guards against a hang: a machine under load may take long to start a program.
+export async function waitFor(what, check, timeout = 60000) {
   const end = Date.now() + timeout;
   let last;
   for (;;) {
@@ -38,7 +39,9 @@ export async function waitFor(what, check, timeout = 15000) {
   }
 }
 
-// A profile: its own data directory, backend port and a $BROWSER that writes down what it got.
+// A profile: its own data directory, the backend port it asks for and a $BROWSER that writes
+// down what it got. Where the backend really listens is what the program publishes after each
+// start (Session.backendOrigin): a restart may find the port still taken.
 export async function makeProfile(extraEnv = {}) {
   const dir = await mkdtemp(join(tmpdir(), "hourloom-e2e-"));
   const browserLog = join(dir, "browser.log");
@@ -49,7 +52,6 @@ export async function makeProfile(extraEnv = {}) {
   return {
     dir,
     port,
-    origin: `http://127.0.0.1:${port}`,
     env: {
       ...process.env,
       HOURLOOM_AUTOMATION_DATA_DIR: dir,
@@ -61,6 +63,33 @@ export async function makeProfile(extraEnv = {}) {
       return readFile(browserLog, "utf8").catch(() => "");
     },
   };
+}
+
+// The environment of a launch by the user (the single instance of the session), with its
+// folders in the profile's: the data folder is `${profile.dir}/hourloom`.
+export function ordinaryLaunch(profile) {
+  const env = {
+    ...profile.env,
+    XDG_DATA_HOME: profile.dir,
+    XDG_CACHE_HOME: join(profile.dir, "cache"),
+  };
+  delete env.HOURLOOM_AUTOMATION_DATA_DIR;
+  return env;
+}
+
+// Runs the program outside WebDriver; `stderr` grows as it writes, `ended` gives the exit
+// status (or the signal).
+export function startProgram(env, args = [], binary = BINARY) {
+  const program = spawn(binary, args, {
+    env,
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  const started = { program, stderr: "" };
+  program.stderr.on("data", (chunk) => (started.stderr += chunk));
+  started.ended = new Promise((resolve) =>
+    program.once("exit", (code, signal) => resolve(code ?? signal)),
+  );
+  return started;
 }
 
 export async function secret(profile, name) {
@@ -104,11 +133,10 @@ export function childProcesses(pid) {
   return children;
 }
 
-const bus = (...args) => run("gdbus", ["call", "--session", "--timeout", "5", ...args]);
-
 // Activates an application action ("show", "hide", "quit": the tray's items) of the program
-// with process id `pid` over the session bus, as the tray menu does.
-export async function activateAction(pid, action) {
+// with process id `pid` over the session bus (the one of `env`), as the tray menu does.
+export async function activateAction(pid, action, env = process.env) {
+  const bus = (...args) => run("gdbus", ["call", "--session", "--timeout", "5", ...args], { env });
   const dbus = ["--dest", "org.freedesktop.DBus", "--object-path", "/org/freedesktop/DBus"];
   const { stdout } = await bus(...dbus, "--method", "org.freedesktop.DBus.ListNames");
   for (const name of stdout.match(/':[0-9.]+'/g).map((quoted) => quoted.slice(1, -1))) {
@@ -140,23 +168,32 @@ export async function activateAction(pid, action) {
 }
 
 export class Session {
-  static async start(profile, binary = BINARY) {
+  // Starts the program `binary` with --automation and `args`.
+  static async start(profile, binary = BINARY, args = []) {
     const port = await freePort();
     const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
       env: profile.env,
       stdio: ["ignore", "ignore", "inherit"],
     });
     const base = `http://127.0.0.1:${port}`;
-    await waitFor("WebKitWebDriver", async () => (await fetch(`${base}/status`)).ok);
     const session = new Session(base, driver);
-    const created = await session.request("POST", "/session", {
-      capabilities: {
-        alwaysMatch: {
-          "webkitgtk:browserOptions": { binary, args: ["--automation"] },
+    try {
+      await waitFor("WebKitWebDriver", async () => (await fetch(`${base}/status`)).ok);
+      const created = await session.request("POST", "/session", {
+        capabilities: {
+          alwaysMatch: {
+            "webkitgtk:browserOptions": {
+              binary,
+              args: ["--automation", ...args],
+            },
+          },
         },
-      },
-    });
-    session.id = created.sessionId;
+      });
+      session.id = created.sessionId;
+    } catch (error) {
+      await session.close(); // the driver goes with a session it could not start
+      throw error;
+    }
     return session;
   }
 
@@ -201,6 +238,13 @@ export class Session {
       (async (...args) => { ${script} })(...Array.from(arguments).slice(0, -1))
         .then(done, (error) => done({ thrown: String(error) }));`;
     return this.command("POST", "/execute/async", { script: body, args });
+  }
+
+  // The backend origin the running program published to its page.
+  backendOrigin() {
+    return waitFor("the published backend origin", () =>
+      this.execute("return window.__HOURLOOM__?.config.backendOrigin;"),
+    );
   }
 
   async path() {

@@ -8,11 +8,12 @@ const PASSWORD = "correct horse battery";
 const MINUTE = 60_000;
 
 let profile;
+let origin; // where the running program's backend listens
 let session;
 let token;
 
 async function api(path, init = {}) {
-  const response = await fetch(`${profile.origin}/api/${path}`, {
+  const response = await fetch(`${origin}/api/${path}`, {
     ...init,
     headers: {
       "Content-Type": "application/json",
@@ -35,6 +36,7 @@ function pastMidnight() {
 before(async () => {
   profile = await makeProfile({ TZ: "UTC" });
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () =>
     (await session.url()).startsWith("hourloom://app/"),
   );
@@ -61,11 +63,7 @@ before(async () => {
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
-  await waitFor(
-    "/track",
-    async () => (await session.path()) === "/track",
-    20000,
-  );
+  await waitFor("/track", async () => (await session.path()) === "/track");
 });
 
 after(() => session?.close());

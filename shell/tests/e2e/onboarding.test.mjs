@@ -8,6 +8,7 @@ import { Session, makeProfile, waitFor } from "./harness.mjs";
 const PASSWORD = "correct horse battery";
 
 let profile;
+let origin; // where the running program's backend listens
 let session;
 
 /** The tour card's title and counter, or null while none is shown. */
@@ -39,11 +40,12 @@ async function press(text) {
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () =>
     (await session.url()).startsWith("hourloom://app/"),
   );
   const email = `onboarding-${Date.now()}@example.com`;
-  const response = await fetch(`${profile.origin}/api/auth/signup/`, {
+  const response = await fetch(`${origin}/api/auth/signup/`, {
     method: "POST",
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify({
@@ -66,10 +68,8 @@ before(async () => {
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
   // A new account goes on to onboarding by way of the track screen.
-  await waitFor(
-    "the signed-in screen",
-    async () => ["/track", "/onboarding"].includes(await session.path()),
-    20000,
+  await waitFor("the signed-in screen", async () =>
+    ["/track", "/onboarding"].includes(await session.path()),
   );
 });
 

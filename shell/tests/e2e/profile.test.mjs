@@ -8,11 +8,12 @@ const PASSWORD = "correct horse battery";
 const BACKSPACE = "\uE003";
 
 let profile;
+let origin; // where the running program's backend listens
 let session;
 let email;
 
 async function api(path, body) {
-  return fetch(`${profile.origin}/api/${path}`, {
+  return fetch(`${origin}/api/${path}`, {
     method: "POST",
     headers: { "Content-Type": "application/json" },
     body: JSON.stringify(body),
@@ -33,6 +34,7 @@ const isDisabled = (element) =>
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () =>
     (await session.url()).startsWith("hourloom://app/"),
   );
@@ -55,11 +57,7 @@ before(async () => {
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
-  await waitFor(
-    "/track",
-    async () => (await session.path()) === "/track",
-    20000,
-  );
+  await waitFor("/track", async () => (await session.path()) === "/track");
   await waitFor("the access token", () => secret(profile, "access_token"));
   await waitFor("the refresh token", () => secret(profile, "refresh_token"));
 });
@@ -89,11 +87,7 @@ test("deleting the account signs out and leaves no token in the Secret Service",
   await waitFor("the enabled button", async () => !(await isDisabled(button)));
   await session.click(button);
 
-  await waitFor(
-    "/signin",
-    async () => (await session.path()) === "/signin",
-    20000,
-  );
+  await waitFor("/signin", async () => (await session.path()) === "/signin");
   await waitFor("the sign-in form", () =>
     session.find('input[autocomplete="email"]'),
   );
@@ -114,6 +108,7 @@ test("deleting the account signs out and leaves no token in the Secret Service",
   // A new start of the program finds no session to restore.
   await session.close();
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   assert.deepEqual(
     await session.execute("return window.__HOURLOOM__.config.tokens;"),
     {
@@ -121,9 +116,5 @@ test("deleting the account signs out and leaves no token in the Secret Service",
       refresh_token: null,
     },
   );
-  await waitFor(
-    "/signin",
-    async () => (await session.path()) === "/signin",
-    20000,
-  );
+  await waitFor("/signin", async () => (await session.path()) === "/signin");
 });

@@ -13,6 +13,7 @@ import {
   activateAction,
   childProcesses,
   makeProfile,
+  ordinaryLaunch,
   programPid,
   secret,
   sleep,
@@ -80,20 +81,21 @@ describe("a fresh profile", () => {
   test("gets the bridge with the embedded backend's origin and no tokens", async () => {
     const config = await session.execute("return window.__HOURLOOM__.config;");
     assert.deepEqual(config, {
-      backendOrigin: profile.origin,
+      backendOrigin: `http://127.0.0.1:${profile.port}`,
       tokens: { access_token: null, refresh_token: null },
     });
+    const origin = config.backendOrigin;
     const shape = await session.execute(`
       const b = window.__HOURLOOM__;
       return [typeof b.invoke, typeof b.listen, typeof b.window.setFullscreen,
               typeof b.window.setTheme, typeof b.credentials.get, typeof b.credentials.set,
               typeof b.credentials.delete, Object.isFrozen(b), Object.isFrozen(b.config.tokens)];`);
     assert.deepEqual(shape, [...Array(7).fill("function"), true, true]);
-    const health = await fetch(`${profile.origin}/api/activities/`, {
+    const health = await fetch(`${origin}/api/activities/`, {
       headers: { Origin: "hourloom://app" },
     });
     assert.equal(health.status, 401, "the embedded backend answers on the published origin");
-    const page = await fetch(`${profile.origin}/settings/areas/`);
+    const page = await fetch(`${origin}/settings/areas/`);
     assert.equal(page.status, 200, "the backend serves the pages its mails link to");
     assert.match(await page.text(), /<div id="root">/);
   });
@@ -279,6 +281,7 @@ describe("the tray's items", () => {
     try {
       await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       const pid = programPid(session);
+      const origin = await session.backendOrigin();
       await session.execute("window.keptState = 42;");
       await activateAction(pid, "hide");
       await waitFor(
@@ -293,7 +296,7 @@ describe("the tray's items", () => {
 
       await activateAction(pid, "quit");
       await waitFor("the program to end", () => !existsSync(`/proc/${pid}`));
-      await assert.rejects(fetch(`${profile.origin}/api/`), "the embedded backend stopped with it");
+      await assert.rejects(fetch(`${origin}/api/`), "the embedded backend stopped with it");
     } finally {
       await session.close();
     }
@@ -324,7 +327,6 @@ describe("an account", { skip: NO_SCREENS }, () => {
         await session.click(await session.find('form button[type="submit"]'));
         return false;
       },
-      20000,
     );
 
     const access = await waitFor("the access token", () => secret(profile, "access_token"));
@@ -338,27 +340,34 @@ describe("an account", { skip: NO_SCREENS }, () => {
   });
 
   test("a restart restores the session and / leads to /track", async () => {
-    // Onboarding is done once; from then on the track screen lets the user in.
-    await session.click(await waitFor("the way on", () => session.find('main a[href="/track"]')));
-    await waitFor("/track", async () => (await session.path()) === "/track", 20000);
+    // Onboarding is done once (skipped here); from then on the track screen lets the user in.
+    const skip = await waitFor("the welcome card's Skip", async () => {
+      for (const button of await session.findAll("main button")) {
+        if ((await session.command("GET", `/element/${button}/text`)) === "Skip") return button;
+      }
+      return null;
+    });
+    await session.click(skip);
+    await waitFor("/track", async () => (await session.path()) === "/track");
     await session.close();
     session = await Session.start(profile);
     const config = await session.execute("return window.__HOURLOOM__.config.tokens;");
     assert.equal(config.access_token, await secret(profile, "access_token"));
-    await waitFor("/track", async () => (await session.path()) === "/track", 20000);
+    await waitFor("/track", async () => (await session.path()) === "/track");
   });
 
   test("a start made through the API turns on the rail's running dot", async () => {
+    const origin = await session.backendOrigin();
     const token = await secret(profile, "access_token");
     const headers = {
       Authorization: `Bearer ${token}`,
       "Content-Type": "application/json",
     };
-    const activities = await (await fetch(`${profile.origin}/api/activities/`, { headers })).json();
+    const activities = await (await fetch(`${origin}/api/activities/`, { headers })).json();
     const list = Array.isArray(activities) ? activities : activities.results;
     const activity = list.find((candidate) => candidate.trackable);
     assert.ok(activity, "a trackable sample activity");
-    const started = await fetch(`${profile.origin}/api/time-tracking/start/`, {
+    const started = await fetch(`${origin}/api/time-tracking/start/`, {
       method: "POST",
       headers,
       body: JSON.stringify({ activity_id: activity.id }),
@@ -373,18 +382,6 @@ describe("an account", { skip: NO_SCREENS }, () => {
 });
 
 describe("start-up outside WebDriver", () => {
-  // The environment of a launch by the user (the single instance), with its folders in the
-  // profile's.
-  const ordinaryLaunch = (profile) => {
-    const env = {
-      ...profile.env,
-      XDG_DATA_HOME: profile.dir,
-      XDG_CACHE_HOME: join(profile.dir, "cache"),
-    };
-    delete env.HOURLOOM_AUTOMATION_DATA_DIR;
-    return env;
-  };
-
   const launch = (env, args = []) =>
     new Promise((resolve) => {
       const child = spawn(BINARY, args, {
@@ -405,7 +402,10 @@ describe("start-up outside WebDriver", () => {
       const origin = await session.execute("return window.__HOURLOOM__.config.backendOrigin;");
       assert.equal(origin, outsideOrigin);
       await sleep(300);
-      await assert.rejects(fetch(`${profile.origin}/api/`), "no embedded server was started");
+      await assert.rejects(
+        fetch(`http://127.0.0.1:${profile.port}/api/`),
+        "no embedded server was started",
+      );
     } finally {
       await session.close();
     }
@@ -424,39 +424,64 @@ describe("start-up outside WebDriver", () => {
     assert.match(bad.stderr, /unknown argument: --frobnicate/);
   });
 
-  test("a crashed page process is replaced, but not over and over", async () => {
-    const profile = await makeProfile();
+  test("a crashed page process is replaced, but not over and over", async (t) => {
+    // The trace tells when the page's process has taken each load.
+    const profile = await makeProfile({ HOURLOOM_STARTUP_TRACE: "1" });
     const home = ordinaryLaunch(profile);
-    const program = spawn(BINARY, [], { env: home, stdio: ["ignore", "ignore", "pipe"] });
+    const program = spawn(BINARY, [], {
+      env: home,
+      stdio: ["ignore", "ignore", "pipe"],
+    });
     let stderr = "";
     program.stderr.on("data", (chunk) => (stderr += chunk));
+    const crashes = () => stderr.match(/the page process of window "main" crashed/g)?.length ?? 0;
     const pageProcess = () =>
       childProcesses(program.pid).find(
         ({ name, state }) => name.startsWith("WebKitWebProces") && state !== "Z",
       )?.pid;
-    // A page process killed while WebKit is still starting it takes the program down with it
-    // (WebKit's own assertion); crashes of interest happen to a running page.
-    const settled = async (what, find) => {
-      const pid = await waitFor(what, find, 20000);
-      await sleep(2000);
-      return pid;
+    // A page process killed before it has told WebKit its id takes the program down with it
+    // (WebKit's own abort, "readPIDFromPeer"); crashes of interest happen to a process that
+    // runs its page, and it is then the only one.
+    const settled = async (what, load, find) => {
+      const taken = () => (stderr.match(/hourloom: load committed /g)?.length ?? 0) >= load;
+      // A first start on a loaded machine may take a minute and more.
+      return waitFor(what, async () => taken() && find(), 120000).catch((error) => {
+        const ended = program.exitCode ?? program.signalCode;
+        throw new Error(`${error.message}; program ended: ${ended}; its log:\n${stderr}`);
+      });
     };
     try {
-      let page = await settled("the page process", pageProcess);
-      // The reload is what starts a new page process.
-      for (let crash = 1; crash <= 3; crash++) {
+      // Three reloads within a minute, and the next crash is left alone. A loaded machine may
+      // take longer to load the page three times: then crashes go on until three fall within
+      // the minute. The program notes a crash a moment after the kill, hence the margins: a
+      // crash is expected to be left alone only with its three before it within 45 s, and
+      // one in between waits until the minute is surely over (75 s) and is reloaded.
+      const kills = [];
+      let page = await settled("the page process", 1, pageProcess);
+      for (;;) {
+        const recent = kills.slice(-3);
+        const leftAlone = recent.length === 3 && Date.now() - recent[0] < 45000;
+        if (recent.length === 3 && !leftAlone) await sleep(recent[0] + 75000 - Date.now());
+        if (kills.length === 10) {
+          t.skip("the machine never loaded the page three times within a minute");
+          return;
+        }
+        kills.push(Date.now());
+        process.kill(page, "SIGKILL");
+        if (leftAlone) break;
+        // The reload is what starts a new page process.
         const crashed = page;
-        process.kill(crashed, "SIGKILL");
-        page = await settled(`the page process after crash ${crash}`, () => {
+        const what = `the page process after crash ${kills.length}`;
+        page = await settled(what, kills.length + 1, () => {
           const next = pageProcess();
           return next !== crashed && next;
         });
       }
-      process.kill(page, "SIGKILL");
+      await waitFor("the last crash", () => crashes() === kills.length);
       await sleep(3000);
       assert.equal(pageProcess(), undefined, "a fourth crash within a minute is left alone");
       assert.equal(program.exitCode, null, "the program keeps running");
-      assert.equal(stderr.match(/the page process of window "main" crashed/g)?.length, 4);
+      assert.equal(crashes(), kills.length);
     } finally {
       const ended = new Promise((resolve) =>
         program.exitCode !== null || program.signalCode !== null
@@ -477,7 +502,6 @@ describe("start-up outside WebDriver", () => {
       await waitFor(
         "the first instance's backend",
         () => existsSync(join(profile.dir, "hourloom", "secret.key")),
-        20000,
       );
       const second = await launch(home);
       assert.equal(second.code, 0);

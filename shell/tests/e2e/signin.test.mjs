@@ -247,7 +247,7 @@ describe("Google through the browser", () => {
     await writeFile(profile.browserPage, "");
     await openSignIn(session, "/signup");
     await press(session, "Sign up with Google");
-    await waitFor("/onboarding", async () => (await session.path()) === "/onboarding", 20000);
+    await waitFor("/onboarding", async () => (await session.path()) === "/onboarding");
 
     const [{ query }] = provider.authorizations;
     assert.equal(query.client_id, GOOGLE_CLIENT);
@@ -304,7 +304,7 @@ describe("Apple in the sign-in window", () => {
     provider.pages.length = 0;
     await press(session, APPLE_TITLE);
     await waitFor("the sign-in window", async () => (await windowTitles()).includes(APPLE_TITLE));
-    await waitFor("/onboarding", async () => (await session.path()) === "/onboarding", 20000);
+    await waitFor("/onboarding", async () => (await session.path()) === "/onboarding");
     await waitFor("the window to close", async () => !(await windowTitles()).includes(APPLE_TITLE));
 
     const [{ query }] = provider.authorizations;

@@ -9,12 +9,13 @@ const PASSWORD = "correct horse battery";
 const KEY = { escape: "\uE00C" };
 
 let profile;
+let origin; // where the running program's backend listens
 let session;
 let token;
 const ids = new Map();
 
 async function api(path, init = {}) {
-  const response = await fetch(`${profile.origin}/api/${path}`, {
+  const response = await fetch(`${origin}/api/${path}`, {
     ...init,
     headers: {
       "Content-Type": "application/json",
@@ -56,6 +57,7 @@ const windowSize = () =>
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = `track-${Date.now()}@example.com`;
   ({
@@ -93,8 +95,8 @@ before(async () => {
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track", 20000);
-  await waitFor("the tiles", async () => (await tile("Beta")) !== null, 20000);
+  await waitFor("/track", async () => (await session.path()) === "/track");
+  await waitFor("the tiles", async () => (await tile("Beta")) !== null);
   // Every tracking command the page sends, in order.
   await session.execute(`
     window.__trackingCommands = [];
