@@ -1,5 +1,5 @@
-import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { act, configure, fireEvent, screen, waitFor } from "@testing-library/react";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridge } from "../testing/fakeBridge";
 import { FakeWebSocket, installFakeWebSocket } from "../testing/fakeWebSocket";
 import { renderAt, shownLocation } from "../testing/renderAt";
@@ -14,11 +14,33 @@ import { AppFrame } from "./App";
 
 vi.mock("../core/pageLocation");
 
+// Load the screens' chunks once, so that the guards' waits measure the frame rather than the
+// first transform of a screen's modules; and let a wait take what a busy machine needs to draw
+// a whole screen.
+configure({ asyncUtilTimeout: 5_000 });
+beforeAll(async () => {
+  await Promise.all([
+    import("../tracking/TrackPage"),
+    import("../history/HistoryPage"),
+    import("../insight/PeriodViewPages"),
+    import("../insight/StatisticsPage"),
+    import("../organize/SettingsFrame"),
+    import("../organize/areas/AreasPage"),
+    import("../organize/activities/ActivitiesPage"),
+    import("../profile/ProfilePage"),
+    import("../onboarding/OnboardingPage"),
+    import("../accounts/screens/SignInPage"),
+    import("../accounts/screens/SignUpPage"),
+    import("../accounts/screens/ResetPasswordPage"),
+  ]);
+}, 120_000);
+
 beforeEach(() => {
   installFakeWebSocket();
   vi.spyOn(apiClient, "getCurrentTracking").mockResolvedValue(null);
   vi.spyOn(apiClient, "listActivities").mockResolvedValue([]);
   vi.spyOn(apiClient, "listAreas").mockResolvedValue([]);
+  vi.spyOn(apiClient, "getTilePositions").mockResolvedValue([]);
   vi.spyOn(apiClient, "getTimeEntriesByDate").mockResolvedValue([]);
   vi.spyOn(apiClient, "logout").mockImplementation(() => {
     TokenStorage.clearTokens();
