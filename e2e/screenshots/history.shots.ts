@@ -104,6 +104,11 @@ describe("screenshots of the history in Chromium", () => {
           await shoot(page, name("history-split"));
           await page.keyboard.press("Escape");
 
+          // The track screen's fullscreen page shows the same view.
+          await page.goto(`${origin}/track?fullscreen=history`);
+          await page.getByText(/\d+ entr(y|ies) • Drag to adjust/).waitFor();
+          await shoot(page, name("history-fullscreen"));
+
           await page.goto(`${origin}/history?date=${localDay(daysAgo(30))}`);
           await page.getByRole("button", { name: "Add Entry" }).click();
           await page.getByRole("dialog", { name: "Add Time Entry" }).waitFor();

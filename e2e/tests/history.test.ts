@@ -100,8 +100,8 @@ describe("the history's day timeline in the browser", () => {
 
     await page.goBack();
     await page.waitForURL((url) => url.search === `?date=${yesterday}`);
-    expect(await next.isDisabled()).toBe(false);
-    await next.click();
+    // The view follows the address back to yesterday, where next is offered.
+    await page.getByRole("button", { name: "Next day", disabled: false }).click();
     await page.waitForURL((url) => url.search === "");
 
     await openHistory(page, `?mode=week&date=${today}`);
@@ -317,7 +317,7 @@ describe("the history's day timeline in the browser", () => {
     await openHistory(page, `?mode=week&date=${pastDay}`);
     await page.getByRole("button", { name: `Edit in day view: ${chosen.name}` }).click();
     await page.waitForURL((url) => url.search === `?date=${pastDay}`);
-    expect(await page.getByRole("button", { name: "Period: Day" }).count()).toBe(1);
+    await page.getByRole("button", { name: "Period: Day" }).waitFor();
     await page.waitForFunction(
       (id) =>
         (document.querySelector(`[data-entry-id="${String(id)}"]`)?.getAnimations().length ?? 0) >

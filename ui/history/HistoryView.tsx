@@ -2,6 +2,7 @@ import { useCallback, useState } from "react";
 import { useNavigate } from "react-router";
 import { parseLocalDate } from "../core/locale/localDate";
 import type { LocalDate } from "../core/records";
+import { cx } from "../core/ui/cx";
 import { PeriodNavigator, type PeriodMode } from "../core/ui/PeriodNavigator";
 import { parseMode } from "./address/historyAddress";
 import { useFullscreenAttribute } from "./address/useFullscreenAttribute";
@@ -60,7 +61,9 @@ export function HistoryView() {
   }, []);
 
   return (
-    <div className="flex flex-col">
+    // In the track screen's fullscreen layer no page frames the view: it keeps its own margins,
+    // and room below for the layer's page dots.
+    <div className={cx("flex flex-col", fullscreen && "mx-auto max-w-6xl px-6 pt-3 pb-20")}>
       <PeriodNavigator
         date={parseLocalDate(date) ?? new Date()}
         mode={mode}
