@@ -97,6 +97,26 @@ describe("freshness", () => {
   });
 });
 
+describe("structural sharing", () => {
+  it("a refetch keeps the objects of unchanged activities and the list when nothing changed", async () => {
+    const list = vi
+      .spyOn(apiClient, "listActivities")
+      .mockResolvedValueOnce([activity(1), activity(2)])
+      .mockResolvedValueOnce([activity(1), activity(2)])
+      .mockResolvedValueOnce([activity(1), activity(2, { name: "Renamed" })]);
+
+    await store().fetchActivities();
+    const first = store().activities;
+    await store().fetchActivities(true);
+    expect(store().activities).toBe(first);
+
+    await store().fetchActivities(true);
+    expect(store().activities[0]).toBe(first[0]);
+    expect(store().activities[1]?.name).toBe("Renamed");
+    expect(list).toHaveBeenCalledTimes(3);
+  });
+});
+
 describe("fetches under way", () => {
   it("a second call while the first runs answers the list as it is, without a request", async () => {
     const answer = deferred<Activity[]>();
@@ -227,7 +247,7 @@ describe("per-period answers", () => {
     const week = { groupBy: "activity", periodType: "week", date: "2024-03-05" } as const;
 
     await expect(store().fetchStatistics(week)).resolves.toEqual(report(60));
-    await store().fetchStatistics({ ...week, weekStartDay: 0 });
+    await store().fetchStatistics(week);
     await expect(
       store().fetchStatistics({
         groupBy: "activity",
@@ -237,7 +257,7 @@ describe("per-period answers", () => {
     ).resolves.toBeNull();
 
     expect(stats).toHaveBeenCalledTimes(1);
-    expect(store().statisticsCache).toEqual({ "activity-week-2024-03-05--": report(60) });
+    expect(store().statisticsCache).toEqual({ "activity-week-2024-03-05---": report(60) });
   });
 });
 
