@@ -9,8 +9,10 @@ const HistoryView = lazy(async () => ({
 /** Fullscreen's second page: the history, as its own screen draws it. */
 export function FullscreenHistory() {
   return (
-    <Suspense fallback={<ScreenLoading />}>
-      <HistoryView />
-    </Suspense>
+    <div className="mx-auto max-w-6xl px-6 pt-16 pb-20">
+      <Suspense fallback={<ScreenLoading />}>
+        <HistoryView />
+      </Suspense>
+    </div>
   );
 }
