@@ -86,7 +86,11 @@ describe("screenshots in Chromium", () => {
           await shoot(page, name("track-timezone-banner"));
 
           await page.goto(`${origin}/onboarding`);
-          await page.getByRole("link", { name: "Continue to Track" }).waitFor();
+          await page
+            .getByRole("list", { name: "Default areas" })
+            .getByRole("listitem")
+            .first()
+            .waitFor();
           await shoot(page, name("onboarding"));
         } finally {
           await browser.close();

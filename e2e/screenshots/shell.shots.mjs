@@ -115,8 +115,13 @@ describe("screenshots in the desktop program", () => {
         await shoot(name("track-timezone-banner"));
 
         await open("/onboarding");
-        await waitForText("Continue to Track");
+        await waitForText("Use Life Areas");
         await shoot(name("onboarding"));
+        await session.navigate("hourloom://app/settings/areas?tour=onboarding&offset=0&total=10");
+        await waitFor("the tour's card", () =>
+          run("return document.querySelector('[data-guided-tour] [role=dialog]') !== null;"),
+        );
+        await shoot(name("onboarding-tour-area-card"));
 
         await open("/track");
         await session.click(await element("button[aria-label='Sign Out']"));

@@ -16,9 +16,9 @@ describe("accounts in the browser", () => {
 
     await page.waitForURL(`${suite.server.origin}/onboarding`);
     await page.getByRole("heading", { name: "Welcome to hourloom!" }).waitFor();
-    // The rail stays away from onboarding: the placeholder's own link is the way on.
+    // The rail stays away from onboarding: its own buttons are the way on.
     expect(await page.getByRole("navigation", { name: "Main" }).count()).toBe(0);
-    await page.getByRole("link", { name: "Continue to Track" }).click();
+    await page.getByRole("button", { name: "Skip" }).click();
     await page.waitForURL(`${suite.server.origin}/track`);
     await page.getByRole("heading", { name: "Track Activities" }).waitFor();
     await page.getByRole("navigation", { name: "Main" }).waitFor();

@@ -12,6 +12,7 @@ import { ThemeProvider } from "../core/frame/theme/ThemeProvider";
 import { TimezoneMismatchBanner } from "../core/frame/timezone/TimezoneMismatchBanner";
 import { ToastProvider } from "../core/frame/toast/ToastProvider";
 import { AuthProvider } from "../core/session/AuthProvider";
+import { OnboardingTourLauncher } from "../onboarding/OnboardingTourLauncher";
 import { TimeTrackingProvider } from "../tracking/state/TimeTrackingProvider";
 import { AppRoutes } from "./AppRoutes";
 import { DesktopAppShell } from "./frame/DesktopAppShell";
@@ -45,6 +46,7 @@ export function AppFrame() {
                           <DesktopAppShell>
                             <TimezoneMismatchBanner />
                             <AppRoutes />
+                            <OnboardingTourLauncher />
                           </DesktopAppShell>
                         </ClarityProvider>
                       </ErrorBoundary>
