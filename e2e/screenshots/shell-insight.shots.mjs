@@ -61,9 +61,9 @@ describe("statistics and period view screenshots in the desktop program", () => 
         await run("localStorage.setItem('theme', arguments[0]);", [theme]);
 
         await session.navigate("hourloom://app/statistics");
-        await waitFor("the period bar", () => session.find("button[aria-label='Previous period']"));
+        await waitFor("the period bar", () => session.find("button[aria-label='Previous day']"));
         // Yesterday is a whole sample day.
-        await session.click(await session.find("button[aria-label='Previous period']"));
+        await session.click(await session.find("button[aria-label='Previous day']"));
         await waitFor("the ring", () =>
           run("return document.querySelectorAll('path.recharts-sector').length > 2;"),
         );
