@@ -61,7 +61,7 @@ describe("statistics and period view screenshots in Chromium", () => {
           await page.goto(`${origin}/statistics`);
           await page.getByRole("heading", { name: "Statistics" }).waitFor();
           // Yesterday is a whole sample day.
-          await page.getByRole("button", { name: "Previous period" }).click();
+          await page.getByRole("button", { name: "Previous day" }).click();
           const ring = page.getByRole("img", { name: "Time Distribution" });
           await ring.locator("path.recharts-sector").nth(1).waitFor();
           const point = await ring.evaluate((figure) => {

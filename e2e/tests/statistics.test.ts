@@ -44,7 +44,7 @@ const pressed = async (page: Page, name: string) =>
 
 /** Yesterday is always a whole sample day; today may not have a finished block yet. */
 async function showYesterday(page: Page): Promise<void> {
-  await page.getByRole("button", { name: "Previous period" }).click();
+  await page.getByRole("button", { name: "Previous day" }).click();
   await page.getByRole("heading", { name: "Time Distribution" }).waitFor();
 }
 
@@ -116,13 +116,17 @@ describe("the statistics screen in the browser", () => {
     const { page } = suite.browser;
     const requests = statisticsRequests(page);
     await openStatistics(page);
-    const previous = page.getByRole("button", { name: "Previous period" });
-    const next = page.getByRole("button", { name: "Next period" });
+    const chooseMode = async (label: string) => {
+      await page.getByRole("button", { name: /^Period: / }).click();
+      await page.getByRole("menuitemradio", { name: label }).click();
+    };
 
     for (const mode of ["Day", "Week", "Month", "Quarter", "Year"]) {
       const type = mode.toLowerCase();
+      const previous = page.getByRole("button", { name: `Previous ${type}` });
+      const next = page.getByRole("button", { name: `Next ${type}` });
       // Day is where the screen starts; its first answer may have come already.
-      await page.getByRole("button", { name: mode, exact: true }).click();
+      if (mode !== "Day") await chooseMode(mode);
       await expect
         .poll(() => requests.some((q) => q.get("period_type") === type), { timeout: 20_000 })
         .toBe(true);
@@ -142,34 +146,28 @@ describe("the statistics screen in the browser", () => {
       expect((moved.get("date") ?? "") < (current ?? "")).toBe(true);
       expect(moved.get("week_start_day")).toMatch(/^[0-6]$/);
       expect(await next.isDisabled()).toBe(false);
-      await next.click();
+      const backToToday = page.getByRole("button", { name: /Today$/ });
+      if (mode === "Day") await backToToday.click();
+      else await next.click();
       expect(await next.isDisabled()).toBe(true);
+      // On the current period the label is inert and carries no hint.
+      expect(await backToToday.count()).toBe(0);
     }
 
-    await page.getByRole("button", { name: "Custom", exact: true }).click();
+    await chooseMode("Custom");
     await page.getByText("Select start and end dates to view statistics").waitFor();
-    expect(await previous.count()).toBe(0);
+    expect(await page.getByRole("button", { name: /^(Previous|Next) / }).count()).toBe(0);
     const before = requests.length;
 
     await page.getByRole("button", { name: "Start", exact: true }).click();
-    await page
-      .getByRole("dialog", { name: "Start date" })
-      .getByRole("button")
-      .filter({ hasText: /^1$/ })
-      .first()
-      .click();
+    await page.getByRole("dialog").getByRole("button").filter({ hasText: /^1$/ }).first().click();
     await page.getByRole("button", { name: /^Start: / }).waitFor();
     await page.getByText("Select start and end dates to view statistics").waitFor();
     expect(requests.filter((q) => q.get("period_type") === "custom")).toEqual([]);
 
     const custom = statisticsAnswer(page, (q) => q.get("period_type") === "custom");
     await page.getByRole("button", { name: "End", exact: true }).click();
-    await page
-      .getByRole("dialog", { name: "End date" })
-      .getByRole("button")
-      .filter({ hasText: /^2$/ })
-      .first()
-      .click();
+    await page.getByRole("dialog").getByRole("button").filter({ hasText: /^2$/ }).first().click();
     const query = new URL((await custom).url()).searchParams;
     expect(query.get("start_date")).toMatch(/^\d{4}-\d{2}-01$/);
     expect(query.get("end_date")).toMatch(/^\d{4}-\d{2}-02$/);

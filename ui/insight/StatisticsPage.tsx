@@ -8,15 +8,16 @@ import { weekStartDay as localeWeekStartDay } from "../core/locale/weekStart";
 import type { StatisticsGroupBy, StatisticsQuery } from "../core/records";
 import { useAuth } from "../core/session/useAuth";
 import { Card } from "../core/ui/Card";
+import { PeriodNavigator } from "../core/ui/PeriodNavigator";
+import { PeriodNavigatorCustomRange } from "../core/ui/PeriodNavigatorCustomRange";
 import { cx } from "../core/ui/cx";
 import { MUTED_TEXT } from "../core/ui/styles";
 import { SegmentedControl } from "./SegmentedControl";
-import { CustomRangeLabel } from "./statistics/CustomRangeLabel";
 import { ItemHistoryDialog } from "./statistics/ItemHistoryDialog";
 import { StatisticsContent } from "./statistics/StatisticsContent";
 import type { ChosenItem } from "./statistics/StatisticsList";
-import { StatisticsPeriodBar } from "./statistics/StatisticsPeriodBar";
 import {
+  STATISTICS_MODES,
   isCurrentStatisticsPeriod,
   stepStatisticsAnchor,
   type StatisticsMode,
@@ -135,42 +136,43 @@ export function StatisticsPage() {
         title="Statistics"
         description="View time tracking statistics by activity or area"
       />
-      <div className="mb-4 flex flex-col gap-3">
-        {usesAreas && (
+      {usesAreas && (
+        <div className="mb-3">
           <SegmentedControl
             label="Group by"
             segments={GROUP_SEGMENTS}
             value={groupBy}
             onChange={changeGroupBy}
           />
-        )}
-        <StatisticsPeriodBar
-          date={anchor}
-          mode={mode}
-          weekStartDay={weekStartDay}
-          onPrevious={() => {
-            setAnchor((date) => stepStatisticsAnchor(date, mode, -1));
-          }}
-          onNext={() => {
-            setAnchor((date) => stepStatisticsAnchor(date, mode, 1));
-          }}
-          onToday={() => {
-            setAnchor(new Date());
-          }}
-          onModeChange={setMode}
-          nextDisabled={current}
-          todayDisabled={current}
-          customLabel={
-            <CustomRangeLabel
-              start={customStart}
-              end={customEnd}
-              onStartChange={setCustomStart}
-              onEndChange={setCustomEnd}
-              weekStartDay={weekStartDay}
-            />
-          }
-        />
-      </div>
+        </div>
+      )}
+      <PeriodNavigator
+        date={anchor}
+        mode={mode}
+        modes={STATISTICS_MODES}
+        weekStartDay={weekStartDay}
+        onPrevious={() => {
+          setAnchor((date) => stepStatisticsAnchor(date, mode, -1));
+        }}
+        onNext={() => {
+          setAnchor((date) => stepStatisticsAnchor(date, mode, 1));
+        }}
+        onToday={() => {
+          setAnchor(new Date());
+        }}
+        onModeChange={setMode}
+        nextDisabled={current}
+        todayDisabled={current}
+        customLabel={
+          <PeriodNavigatorCustomRange
+            start={customStart}
+            end={customEnd}
+            onStartChange={setCustomStart}
+            onEndChange={setCustomEnd}
+            weekStartDay={weekStartDay}
+          />
+        }
+      />
       {error && report && (
         <p role="alert" className="mb-3 text-sm text-red-600 dark:text-red-400">
           {error}
