@@ -19,7 +19,8 @@ beforeAll(async () => {
   await mkdir(OUT_DIR, { recursive: true });
   server = await startServer();
   email = newEmail();
-  await signUp(server.origin, email);
+  // Not through onboarding yet: the welcome screen and the tour show only then.
+  await signUp(server.origin, email, "UTC", { onboarded: false });
 });
 
 afterAll(async () => {

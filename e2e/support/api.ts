@@ -10,7 +10,8 @@ export function newEmail(): string {
   return `user${String(Date.now())}-${String(accounts)}@example.com`;
 }
 
-async function call<T>(origin: string, path: string, init: RequestInit & { token?: string } = {}) {
+/** One request to the backend as the account `token` (or anonymously); fails on an error answer. */
+export async function call<T>(origin: string, path: string, init: RequestInit & { token?: string } = {}) {
   const headers: Record<string, string> = { "Content-Type": "application/json" };
   if (init.token) headers.Authorization = `Bearer ${init.token}`;
   const response = await fetch(`${origin}/api/${path}`, { ...init, headers });
@@ -23,7 +24,16 @@ interface AuthAnswer {
   tokens: { access: string; refresh: string };
 }
 
-export async function signUp(origin: string, email: string, timezone = "UTC"): Promise<string> {
+/**
+ * Makes an account (it starts with the sample data). Unless `onboarded` is false it has been
+ * through onboarding, so that signing in leads to the track screen.
+ */
+export async function signUp(
+  origin: string,
+  email: string,
+  timezone = "UTC",
+  { onboarded = true }: { onboarded?: boolean } = {},
+): Promise<string> {
   const answer = await call<AuthAnswer>(origin, "auth/signup/", {
     method: "POST",
     body: JSON.stringify({
@@ -34,7 +44,15 @@ export async function signUp(origin: string, email: string, timezone = "UTC"): P
       timezone,
     }),
   });
-  return answer.tokens.access;
+  const token = answer.tokens.access;
+  if (onboarded) {
+    await call(origin, "auth/complete-onboarding/", {
+      method: "POST",
+      token,
+      body: JSON.stringify({ use_areas: true }),
+    });
+  }
+  return token;
 }
 
 export async function signIn(origin: string, email: string): Promise<string> {

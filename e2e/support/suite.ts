@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach } from "vitest";
-import { openBrowser, type Browser } from "./browser";
+import { openBrowser, type Browser, type BrowserOptions } from "./browser";
 import { forgetSession } from "./flows";
 import { startServer, type RunningServer } from "./server";
 
@@ -12,7 +12,7 @@ export interface Suite {
  * One server and one browser for the test file; every test starts signed out, with no
  * preferences left by the one before.
  */
-export function browserSuite(): Suite {
+export function browserSuite(options: BrowserOptions = {}): Suite {
   let server: RunningServer | undefined;
   let browser: Browser | undefined;
   const suite: Suite = {
@@ -28,7 +28,7 @@ export function browserSuite(): Suite {
 
   beforeAll(async () => {
     server = await startServer();
-    browser = await openBrowser();
+    browser = await openBrowser(options);
   });
 
   afterAll(async () => {

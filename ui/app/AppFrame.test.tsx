@@ -1,7 +1,7 @@
-import { act, fireEvent, screen, waitFor } from "@testing-library/react";
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { act, configure, fireEvent, screen, waitFor } from "@testing-library/react";
+import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridge } from "../testing/fakeBridge";
-import { installFakeWebSocket, lastSocket } from "../testing/fakeWebSocket";
+import { FakeWebSocket, installFakeWebSocket } from "../testing/fakeWebSocket";
 import { renderAt, shownLocation } from "../testing/renderAt";
 import { timeEntry } from "../testing/timeEntries";
 import { storeSignedInUser, user } from "../testing/users";
@@ -14,10 +14,34 @@ import { AppFrame } from "./App";
 
 vi.mock("../core/pageLocation");
 
+// Load the screens' chunks once, so that the guards' waits measure the frame rather than the
+// first transform of a screen's modules; and let a wait take what a busy machine needs to draw
+// a whole screen.
+configure({ asyncUtilTimeout: 5_000 });
+beforeAll(async () => {
+  await Promise.all([
+    import("../tracking/TrackPage"),
+    import("../history/HistoryPage"),
+    import("../insight/PeriodViewPages"),
+    import("../insight/StatisticsPage"),
+    import("../organize/SettingsFrame"),
+    import("../organize/areas/AreasPage"),
+    import("../organize/activities/ActivitiesPage"),
+    import("../profile/ProfilePage"),
+    import("../onboarding/OnboardingPage"),
+    import("../accounts/screens/SignInPage"),
+    import("../accounts/screens/SignUpPage"),
+    import("../accounts/screens/ResetPasswordPage"),
+  ]);
+}, 120_000);
+
 beforeEach(() => {
   installFakeWebSocket();
   vi.spyOn(apiClient, "getCurrentTracking").mockResolvedValue(null);
   vi.spyOn(apiClient, "listActivities").mockResolvedValue([]);
+  vi.spyOn(apiClient, "listAreas").mockResolvedValue([]);
+  vi.spyOn(apiClient, "getTilePositions").mockResolvedValue([]);
+  vi.spyOn(apiClient, "getTimeEntriesByDate").mockResolvedValue([]);
   vi.spyOn(apiClient, "logout").mockImplementation(() => {
     TokenStorage.clearTokens();
     return Promise.resolve();
@@ -32,9 +56,13 @@ function signedIn(fields: Partial<User> = {}) {
 
 async function showAt(path: string) {
   renderAt(path, <AppFrame />);
-  await waitFor(() => {
-    expect(screen.queryByText(/^Loading/)).toBeNull();
-  });
+  // A screen's chunk is loaded (and here first compiled) when it is first shown.
+  await waitFor(
+    () => {
+      expect(screen.queryAllByText(/^Loading/)).toEqual([]);
+    },
+    { timeout: 15_000 },
+  );
 }
 
 const rail = () => screen.queryByRole("navigation", { name: "Main" });
@@ -141,9 +169,12 @@ describe("the navigation rail", () => {
     signedIn();
     await showAt("/history");
     expect(screen.queryByRole("status", { name: "Tracking in progress" })).toBeNull();
+    // The server tells every connection: the history holds one of its own.
     act(() => {
-      lastSocket().accept();
-      lastSocket().receive({ type: "tracking_started", entry: timeEntry() });
+      for (const socket of FakeWebSocket.sockets) {
+        socket.accept();
+        socket.receive({ type: "tracking_started", entry: timeEntry() });
+      }
     });
     expect(screen.getByRole("status", { name: "Tracking in progress" })).toBeTruthy();
   });

@@ -50,6 +50,11 @@ before(async () => {
       timezone: "UTC",
     }),
   }));
+  // Onboarding done, so that signing in leads to the track screen.
+  await api("auth/complete-onboarding/", {
+    method: "POST",
+    body: JSON.stringify({ use_areas: true }),
+  });
 
   await session.navigate("hourloom://app/signin");
   await session.type(

@@ -338,6 +338,9 @@ describe("an account", { skip: NO_SCREENS }, () => {
   });
 
   test("a restart restores the session and / leads to /track", async () => {
+    // Onboarding is done once; from then on the track screen lets the user in.
+    await session.click(await waitFor("the way on", () => session.find('main a[href="/track"]')));
+    await waitFor("/track", async () => (await session.path()) === "/track", 20000);
     await session.close();
     session = await Session.start(profile);
     const config = await session.execute("return window.__HOURLOOM__.config.tokens;");

@@ -2,6 +2,7 @@ import { describe, expect, it } from "vitest";
 import {
   formatClock,
   formatGoal,
+  formatHoursAlways,
   formatHoursMinutes,
   formatMinutes,
   formatStatisticsDuration,
@@ -36,6 +37,15 @@ describe("duration forms", () => {
     [-30, "0s"],
   ])("units form of %s s is %s", (seconds, text) => {
     expect(formatUnits(seconds)).toBe(text);
+  });
+
+  it.each([
+    [25, "0h 25m"],
+    [60, "1h 0m"],
+    [1439.9, "23h 59m"],
+    [-5, "0h 0m"],
+  ])("hours-always form of %s min is %s", (minutes, text) => {
+    expect(formatHoursAlways(minutes)).toBe(text);
   });
 
   it.each([

@@ -88,6 +88,15 @@ export function formatHoursMinutes(minutes: number): string {
 }
 
 /**
+ * Hours-always form (minutes, rounded down): "0h 25m", "1h 0m". The weekly goal schedule's
+ * header total reads this way.
+ */
+export function formatHoursAlways(minutes: number): string {
+  const total = wholeAtLeastZero(minutes);
+  return `${Math.floor(total / 60)}h ${total % 60}m`;
+}
+
+/**
  * Statistics duration (minutes that may carry a fraction): rounded to the minute, then "45m",
  * "2h" or "2h 15m". Rounding the whole keeps 119.7 minutes from reading "1h 60m".
  */

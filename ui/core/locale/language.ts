@@ -4,8 +4,19 @@
 
 export const FALLBACK_LANGUAGE = "en-US";
 
+const checked = new Map<string, string | undefined>();
+
 /** The reported language as a tag the platform formats with, or undefined when refused. */
 export function reportedLanguage(reported: string | null | undefined): string | undefined {
+  // Every date written asks; the platform's answer for a tag never changes.
+  const key = reported ?? "";
+  if (checked.has(key)) return checked.get(key);
+  const usable = checkLanguage(reported);
+  checked.set(key, usable);
+  return usable;
+}
+
+function checkLanguage(reported: string | null | undefined): string | undefined {
   // POSIX names ("de_DE.UTF-8", "sr_RS@latin") carry a code set and a modifier tags do not.
   const tag = (reported ?? "").trim().split(/[.@]/)[0]?.replace(/_/g, "-") ?? "";
   if (tag === "" || /^(c|posix)$/i.test(tag)) return undefined;

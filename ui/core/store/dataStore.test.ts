@@ -97,6 +97,26 @@ describe("freshness", () => {
   });
 });
 
+describe("structural sharing", () => {
+  it("a refetch keeps the objects of unchanged activities and the list when nothing changed", async () => {
+    const list = vi
+      .spyOn(apiClient, "listActivities")
+      .mockResolvedValueOnce([activity(1), activity(2)])
+      .mockResolvedValueOnce([activity(1), activity(2)])
+      .mockResolvedValueOnce([activity(1), activity(2, { name: "Renamed" })]);
+
+    await store().fetchActivities();
+    const first = store().activities;
+    await store().fetchActivities(true);
+    expect(store().activities).toBe(first);
+
+    await store().fetchActivities(true);
+    expect(store().activities[0]).toBe(first[0]);
+    expect(store().activities[1]?.name).toBe("Renamed");
+    expect(list).toHaveBeenCalledTimes(3);
+  });
+});
+
 describe("fetches under way", () => {
   it("a second call while the first runs answers the list as it is, without a request", async () => {
     const answer = deferred<Activity[]>();

@@ -29,6 +29,7 @@ import {
   type FetchPlan,
 } from "./fetchPlans";
 import { moveItem } from "./moveItem";
+import { shareRecords } from "./shareRecords";
 import { addSecondsToTrackedTime } from "./trackedTime";
 
 export interface DataStoreActions {
@@ -129,7 +130,9 @@ export const useDataStore = create<DataStore>()((set, get) => {
 
     reorderActivity: async (activityId, newParentId, newOrder) => {
       const result = await apiClient.reorderActivity(activityId, newParentId, newOrder);
-      set({ activities: result.activities });
+      set((s) => ({
+        activities: shareRecords(s.activities, result.activities, (activity) => activity.id),
+      }));
       return { activities: result.activities, rebalanced: result.rebalanced };
     },
 
@@ -168,7 +171,10 @@ export const useDataStore = create<DataStore>()((set, get) => {
 
     saveTilePositions: async (positions) => {
       const saved = await apiClient.saveTilePositions(positions);
-      set({ tilePositions: saved, tilePositionsFetchedAt: Date.now() });
+      set((s) => ({
+        tilePositions: shareRecords(s.tilePositions, saved, (position) => position.activityId),
+        tilePositionsFetchedAt: Date.now(),
+      }));
       return saved;
     },
 

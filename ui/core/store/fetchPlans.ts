@@ -11,6 +11,7 @@ import type {
 } from "../records";
 import { TokenStorage } from "../storage/tokenStorage";
 import { FRESHNESS_MS, type DataStoreState } from "./dataStoreState";
+import { shareRecords } from "./shareRecords";
 import { statisticsKey } from "./statisticsKey";
 
 type Millis = number;
@@ -85,8 +86,9 @@ function listPlan<K extends ListKey>(
     cachedAt: (s) => (s[key].length > 0 ? s[fetchedAtKey] : null),
     loading: (s) => s[loadingKey],
     markLoading: (loading) => () => ({ [loadingKey]: loading }),
-    save: (value, now) => () => ({
-      [key]: value,
+    // Records that did not change keep their objects, so a refetch redraws only what changed.
+    save: (value, now) => (s) => ({
+      [key]: shareRecords(s[key] as { id: number }[], value, (record) => record.id),
       [fetchedAtKey]: now,
       [loadingKey]: false,
       lastSyncAt: now,
@@ -111,8 +113,8 @@ export function tilePositionsPlan(): FetchPlan<TilePosition[]> {
     cachedAt: (s) => s.tilePositionsFetchedAt,
     loading: (s) => s.isLoadingTilePositions,
     markLoading: (loading) => () => ({ isLoadingTilePositions: loading }),
-    save: (value, now) => () => ({
-      tilePositions: value,
+    save: (value, now) => (s) => ({
+      tilePositions: shareRecords(s.tilePositions, value, (position) => position.activityId),
       tilePositionsFetchedAt: now,
       isLoadingTilePositions: false,
     }),

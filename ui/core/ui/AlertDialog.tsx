@@ -17,7 +17,8 @@ interface AlertDialogContentProps extends Omit<
   title: ReactNode;
   /** A line under the heading, before the text. */
   subtitle?: ReactNode;
-  description: ReactNode;
+  /** The question or notice; a box that only shows progress has none. */
+  description?: ReactNode;
   /** A glyph beside the heading (a warning sign, say). */
   icon?: ReactNode;
 }
@@ -41,9 +42,11 @@ export function AlertDialogContent({
       <RadixAlertDialog.Content
         className={cx(
           SURFACE,
-          "fixed top-1/2 left-1/2 z-50 flex max-h-[85vh] w-[calc(100vw-2rem)] max-w-md -translate-x-1/2 -translate-y-1/2 flex-col gap-4 overflow-y-auto rounded-xl p-6",
+          "fixed inset-0 z-50 m-auto flex h-fit max-h-[85vh] w-[calc(100vw-2rem)] max-w-md flex-col gap-4 overflow-y-auto rounded-xl p-6 outline-none",
           className,
         )}
+        // Without a description Radix expects an explicit "none".
+        {...(description === undefined && { "aria-describedby": undefined })}
         {...rest}
       >
         <div className="flex items-start gap-3">
@@ -55,9 +58,11 @@ export function AlertDialogContent({
             {subtitle && <p className={cx("text-sm", MUTED_TEXT)}>{subtitle}</p>}
           </div>
         </div>
-        <RadixAlertDialog.Description className="text-sm break-words text-neutral-700 dark:text-neutral-300">
-          {description}
-        </RadixAlertDialog.Description>
+        {description !== undefined && (
+          <RadixAlertDialog.Description className="text-sm break-words text-neutral-700 dark:text-neutral-300">
+            {description}
+          </RadixAlertDialog.Description>
+        )}
         {children}
       </RadixAlertDialog.Content>
     </RadixAlertDialog.Portal>

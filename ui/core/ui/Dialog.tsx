@@ -45,7 +45,9 @@ export function DialogContent({
         className={cx(
           SURFACE,
           WIDTHS[width],
-          "fixed top-1/2 left-1/2 z-50 flex max-h-[85vh] w-[calc(100vw-2rem)] -translate-x-1/2 -translate-y-1/2 flex-col gap-4 overflow-y-auto rounded-xl p-6",
+          // Centred by its margins, not by a transform: a transform would make the box the frame
+          // of every fixed layer inside it, and a tour's spotlight there must cover the window.
+          "fixed inset-0 z-50 m-auto flex h-fit max-h-[85vh] w-[calc(100vw-2rem)] flex-col gap-4 overflow-y-auto rounded-xl p-6 outline-none",
           className,
         )}
         // Without a description Radix expects an explicit "none".

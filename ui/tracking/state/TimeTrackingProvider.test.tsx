@@ -232,6 +232,23 @@ describe("the 15 s poll", () => {
     expect(poll).toHaveBeenCalledOnce();
   });
 
+  it("rests while the window is hidden and polls again once it is shown", async () => {
+    await mount(running);
+    const poll = vi.spyOn(apiClient, "getCurrentTracking").mockResolvedValue(running);
+    act(() => {
+      setPageVisibility("hidden");
+    });
+    await pollOnce();
+    await pollOnce();
+    expect(poll).not.toHaveBeenCalled();
+    act(() => {
+      setPageVisibility("visible");
+    });
+    poll.mockClear();
+    await pollOnce();
+    expect(poll).toHaveBeenCalledOnce();
+  });
+
   it("ignores a failed poll", async () => {
     const { result } = await mount(running);
     vi.spyOn(apiClient, "getCurrentTracking").mockRejectedValue(new TypeError("offline"));

@@ -96,10 +96,11 @@ export function TimeTrackingProvider({ children }: { children: ReactNode }) {
   });
 
   const isRunning = isAuthenticated && state.currentEntry?.is_active === true;
+  // The poll rests while the window is hidden: coming back reads the running entry anyway.
   useEffect(() => {
     if (!isRunning) return;
     const generation = session.current;
-    const timer = setInterval(() => {
+    const poll = () => {
       apiClient.getCurrentTracking().then((entry) => {
         if (session.current !== generation) return;
         // An unchanged answer keeps the same state object, so nothing redraws.
@@ -109,9 +110,17 @@ export function TimeTrackingProvider({ children }: { children: ReactNode }) {
             : { ...current, currentEntry: entry },
         );
       }, ignore);
-    }, POLL_INTERVAL_MS);
+    };
+    let timer: ReturnType<typeof setInterval> | null = null;
+    const follow = () => {
+      if (timer !== null) clearInterval(timer);
+      timer = document.visibilityState === "hidden" ? null : setInterval(poll, POLL_INTERVAL_MS);
+    };
+    follow();
+    document.addEventListener("visibilitychange", follow);
     return () => {
-      clearInterval(timer);
+      document.removeEventListener("visibilitychange", follow);
+      if (timer !== null) clearInterval(timer);
     };
   }, [isRunning]);
 

@@ -1,0 +1,108 @@
+import { useMemo, useState } from "react";
+import { toLocalDate } from "../../core/locale/localDate";
+import { formatWeekdayDayMonth } from "../../core/locale/format";
+import { parseLocalDate } from "../../core/locale/localDate";
+import { periodDays } from "../../core/locale/periods";
+import type { LocalDate } from "../../core/records";
+import { useSecondTick } from "../../tracking/state/useSecondTick";
+import {
+  WEEKLY_GROUPING,
+  readGrouping,
+  writeGrouping,
+  type WeeklyGrouping,
+} from "../address/historyPreferences";
+import { dayBounds } from "../day/displayEntries";
+import { DaySection, secondsTotal } from "./DaySection";
+import { groupByActivity, totalSeconds } from "./entrySeconds";
+import { GroupBy } from "./GroupBy";
+import { GroupRow, ListNote, RowList } from "./PeriodRows";
+import { PeriodFooter } from "./PeriodSection";
+import { usePeriodDays } from "./usePeriodDays";
+
+interface WeekModeProps {
+  date: LocalDate;
+  today: LocalDate;
+  weekStart: number;
+  onOpenDay: (day: LocalDate, entryId: number) => void;
+}
+
+/** The week of the selected day: each day's entries, or the week's activities summed. */
+export function WeekMode({ date, today, weekStart, onOpenDay }: WeekModeProps) {
+  const [grouping, setGrouping] = useState<WeeklyGrouping>(() => readGrouping(WEEKLY_GROUPING));
+  const days = useMemo(
+    () => periodDays(parseLocalDate(date) ?? new Date(), "week", weekStart).map(toLocalDate),
+    [date, weekStart],
+  );
+  const shown = usePeriodDays(days, today);
+  const now = useSecondTick(shown.running);
+
+  const total = shown.days.reduce(
+    (sum, day) => sum + (day.entries ? totalSeconds(day.entries, now, dayBounds(day.day)) : 0),
+    0,
+  );
+
+  let body;
+  if (grouping === "week") {
+    const counted = shown.days.flatMap((day) =>
+      (day.entries ?? []).map((entry) => ({ entry, day: dayBounds(day.day) })),
+    );
+    if (counted.length > 0) {
+      body = (
+        <div className="overflow-hidden rounded-xl border border-line bg-surface">
+          <RowList>
+            {groupByActivity(counted, now).map((group) => (
+              <GroupRow
+                key={group.activityId}
+                name={group.name}
+                icon={group.icon}
+                iconColor={group.iconColor}
+                count={group.count}
+                seconds={group.seconds}
+                running={group.running}
+              />
+            ))}
+          </RowList>
+        </div>
+      );
+    } else {
+      body = (
+        <div className="rounded-xl border border-line bg-surface">
+          <ListNote>{shown.anyArrived ? "No entries this week" : "Loading..."}</ListNote>
+        </div>
+      );
+    }
+  } else {
+    body = (
+      <div className="flex flex-col gap-3">
+        {shown.days.map((day) => (
+          <DaySection
+            key={day.day}
+            day={day.day}
+            title={formatWeekdayDayMonth(parseLocalDate(day.day) ?? new Date())}
+            isToday={day.day === today}
+            entries={day.entries}
+            loading={day.loading}
+            grouped={grouping === "day"}
+            now={day.running ? now : 0}
+            onEdit={onOpenDay}
+          />
+        ))}
+      </div>
+    );
+  }
+
+  return (
+    <div>
+      <GroupBy
+        value={grouping}
+        options={WEEKLY_GROUPING.values}
+        onChange={(next) => {
+          setGrouping(next);
+          writeGrouping(WEEKLY_GROUPING, next);
+        }}
+      />
+      {body}
+      <PeriodFooter label="Week Total" total={secondsTotal(total)} />
+    </div>
+  );
+}

@@ -1,0 +1,34 @@
+import type { AreaAssignment, Area } from "../../core/records";
+import { areaColor } from "../../catalogue/areaColor";
+
+export const RUNNING_STRIP_COLOR = "#ef4444";
+export const UNKNOWN_AREA_COLOR = "#a3a3a3";
+
+export interface StripBand {
+  color: string;
+  /** Height in percent of the row. */
+  share: number;
+}
+
+/**
+ * The bands of a list row's left strip: red while the activity runs; with areas in use, one
+ * area's colour, or one band per assignment as high as its share; nothing otherwise.
+ */
+export function areaStripBands(
+  assignments: readonly AreaAssignment[],
+  areasById: ReadonlyMap<number, Area>,
+  isRunning: boolean,
+  usesAreas: boolean,
+): StripBand[] {
+  if (isRunning) return [{ color: RUNNING_STRIP_COLOR, share: 100 }];
+  if (!usesAreas || assignments.length === 0) return [];
+  const [only] = assignments;
+  if (assignments.length === 1 && only) {
+    const area = areasById.get(only.area_id);
+    return area ? [{ color: areaColor(area), share: 100 }] : [];
+  }
+  return assignments.map((assignment) => {
+    const area = areasById.get(assignment.area_id);
+    return { color: area ? areaColor(area) : UNKNOWN_AREA_COLOR, share: assignment.percentage };
+  });
+}
