@@ -7,6 +7,7 @@ import { useAuth } from "../../core/session/useAuth";
 import { Button } from "../../core/ui/Button";
 import { EmptyState } from "../../core/ui/Card";
 import { MUTED_TEXT } from "../../core/ui/styles";
+import { activityFormTour } from "../../core/tour/activityForm/ActivityFormTour";
 import { tourAnchor } from "../../core/ui/tourAnchors";
 import { ActivityEditorDialog } from "../editor/ActivityEditorDialog";
 import type { EditorTarget } from "../editor/useActivityForm";
@@ -156,6 +157,7 @@ export function ActivitiesPage() {
           addActivity={addActivity}
           updateActivity={updateActivity}
           onClose={closeEditor}
+          formTour={activityFormTour}
         />
       )}
       <DeleteActivityDialog
