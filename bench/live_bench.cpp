@@ -1,7 +1,7 @@
 // Timeline command latency and live-channel fan-out of the backend, over real loopback sockets.
 //   start -> switch -> stop: p50/p99 per command at concurrency 1
 //   fan-out: request sent -> frame received on every open connection of the user, with 1, 100
-//            and 1000 connections
+//            and 1000 connections, read by 4 client threads
 // The server runs in this process (same code as hourloom-server) on a free port.
 #include <sys/resource.h>
 
@@ -36,25 +36,29 @@ using hourloom::bench::percentiles;
 
 namespace {
 
-// Many live connections of one user on one client thread; counts frames as they arrive.
+// Many live connections of one user, read by several client threads (each owns a share of the
+// sockets and reads them as frames arrive); counts frames as they come.
 class Listeners {
  public:
-  Listeners(std::uint16_t port, const std::string& token, int count) {
+  Listeners(std::uint16_t port, const std::string& token, int count, int threads) {
+    for (int t = 0; t < threads; ++t) contexts_.push_back(std::make_unique<asio::io_context>());
     for (int i = 0; i < count; ++i) {
-      auto ws = std::make_shared<websocket::stream<beast::tcp_stream>>(ioc_);
+      auto ws = std::make_shared<websocket::stream<beast::tcp_stream>>(
+          *contexts_[static_cast<std::size_t>(i % threads)]);
       beast::get_lowest_layer(*ws).connect(
           asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), port));
       ws->handshake("127.0.0.1", "/ws/time-tracking/?token=" + token);
       sockets_.push_back(ws);
       read(ws);
     }
-    thread_ = std::thread([this] { ioc_.run(); });
+    for (auto& ioc : contexts_) threads_.emplace_back([&ioc] { ioc->run(); });
   }
   ~Listeners() {
-    asio::post(ioc_, [this] {
-      for (auto& ws : sockets_) beast::get_lowest_layer(*ws).close();
-    });
-    thread_.join();
+    for (std::size_t i = 0; i < sockets_.size(); ++i) {
+      auto ws = sockets_[i];
+      asio::post(*contexts_[i % contexts_.size()], [ws] { beast::get_lowest_layer(*ws).close(); });
+    }
+    for (auto& t : threads_) t.join();
   }
 
   void arm(Clock::time_point sent) {
@@ -88,9 +92,9 @@ class Listeners {
     });
   }
 
-  asio::io_context ioc_;
+  std::vector<std::unique_ptr<asio::io_context>> contexts_;
   std::vector<std::shared_ptr<websocket::stream<beast::tcp_stream>>> sockets_;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable done_;
   Clock::time_point sent_;
@@ -99,6 +103,8 @@ class Listeners {
 };
 
 }  // namespace
+
+constexpr int kReaderThreads = 4;
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 200;
@@ -148,8 +154,9 @@ int main(int argc, char** argv) {
   }
 
   std::printf("%-28s %9s %9s\n", "fan-out (request -> frame)", "p50 ms", "p99 ms");
+  std::printf("(frames read by %d client threads)\n", kReaderThreads);
   for (int connections : {1, 100, 1000}) {
-    Listeners listeners(server.port(), token, connections);
+    Listeners listeners(server.port(), token, connections, kReaderThreads);
     const int fan_rounds = std::max(10, rounds / 4);
     for (int i = 0; i < fan_rounds; ++i) {
       for (bool starting : {true, false}) {

@@ -21,3 +21,13 @@ export function shotName(
 ): string {
   return `${where}-${theme}-${String(size.width)}x${String(size.height)}-${screen}.png`;
 }
+
+/** The statistics and period views' states each screenshot run takes, by the name's last part. */
+export const INSIGHT_SCREENS = [
+  "statistics-ring",
+  "statistics-tree",
+  "statistics-history",
+  "daily",
+  "weekly",
+  "monthly",
+] as const;

@@ -11,7 +11,11 @@ export function newEmail(): string {
 }
 
 /** One request to the backend as the account `token` (or anonymously); fails on an error answer. */
-export async function call<T>(origin: string, path: string, init: RequestInit & { token?: string } = {}) {
+export async function call<T>(
+  origin: string,
+  path: string,
+  init: RequestInit & { token?: string } = {},
+) {
   const headers: Record<string, string> = { "Content-Type": "application/json" };
   if (init.token) headers.Authorization = `Bearer ${init.token}`;
   const response = await fetch(`${origin}/api/${path}`, { ...init, headers });

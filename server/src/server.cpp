@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +22,8 @@
 #include "http/dispatcher.hpp"
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
+#include "db/sessions.hpp"
+#include "domain/time.hpp"
 #include "live/live_session.hpp"
 #include "util/json_text.hpp"
 #include "util/log.hpp"
@@ -85,8 +89,22 @@ std::set<std::string> allowed_hosts(const Config& config) {
 
 }  // namespace
 
-struct Server::Impl {
+struct Server::Impl : http::Lanes {
   explicit Impl(Config c) : config(std::move(c)) {}
+
+  boost::asio::any_io_executor executor(http::Lane lane) override {
+    switch (lane) {
+      case http::Lane::kRead:
+        return reads->get_executor();
+      case http::Lane::kWrite:
+        return app->db.writer();
+      case http::Lane::kPassword:
+        return passwords->get_executor();
+      case http::Lane::kOutbound:
+        return outbound->get_executor();
+    }
+    return reads->get_executor();
+  }
 
   Config config;
   asio::io_context ioc;
@@ -99,7 +117,12 @@ struct Server::Impl {
   std::unique_ptr<http::Dispatcher> dispatcher;
   http::UpgradeHandler upgrade;
   live::CurrentState current_state;
+  live::LiveLimits live_limits;
   std::vector<std::thread> threads;
+  // The lanes besides the database's writer (see http/lanes.hpp).
+  std::unique_ptr<asio::thread_pool> reads;
+  std::unique_ptr<asio::thread_pool> passwords;
+  std::unique_ptr<asio::thread_pool> outbound;
   std::uint16_t port = 0;
   std::string origin;
 
@@ -153,6 +176,7 @@ void Server::start() {
   api::add_timeline_routes(s.router, *s.app);
   api::add_statistics_routes(s.router, *s.app);
   api::add_account_data_routes(s.router, *s.app);
+  api::add_transfer_routes(s.router, *s.app);
 
   s.cors = std::make_unique<http::Cors>(allowed_origins(s.config, s.origin, s.port));
   if (!s.config.serve_ui.empty()) {
@@ -161,24 +185,41 @@ void Server::start() {
     }
     s.ui = std::make_unique<http::StaticFiles>(s.config.serve_ui);
   }
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  s.reads = std::make_unique<asio::thread_pool>(std::max(2u, cores));
+  // Hashing is the costliest work a stranger can ask for: it gets at most half the processors.
+  s.passwords = std::make_unique<asio::thread_pool>(std::max(1u, cores / 2));
+  s.outbound = std::make_unique<asio::thread_pool>(2);
+  s.live_limits.stall_limit = s.config.live_stall_limit;
+
   App& app = *s.app;
   s.dispatcher = std::make_unique<http::Dispatcher>(
       s.router, *s.cors, s.ui.get(),
-      [&app](std::string_view token) { return api::authenticate(app, token); },
+      [&app](std::string_view token) { return api::authenticate(app, token); }, s,
       http::Dispatcher::Options{allowed_hosts(s.config)});
 
   s.app->on_sessions_revoked = [&app](const std::vector<std::int64_t>& ids) {
     app.hub.close_sessions(ids);
   };
-  s.current_state = [&app](std::int64_t user_id) {
-    return util::to_json_text(boost::json::object{
-        {"type", "current_state"}, {"entry", api::current_entry_json(app, user_id)}});
+  // Read on the writer thread, between commits, and handed over from there: the answer takes
+  // its place among the user's events in commit order.
+  s.current_state = [&app](std::int64_t user_id, std::shared_ptr<live::Subscriber> to) {
+    asio::post(app.db.writer(), [&app, user_id, to = std::move(to)] {
+      boost::json::object frame;
+      try {
+        frame = {{"type", "current_state"}, {"entry", api::current_entry_json(app, user_id)}};
+      } catch (const std::exception& e) {
+        util::log_error(std::string("live: current state failed: ") + e.what());
+        frame = {{"type", "error"}, {"message", "The current state could not be read."}};
+      }
+      to->deliver(std::make_shared<const std::string>(util::to_json_text(frame)));
+    });
   };
   // The live channel: the path, an allowed Origin (or none, for native clients), and a correctly
   // signed access token of a live session. Its expiry is not checked: an idle app reconnects
   // with the token it has, and revoking the session closes the connection.
-  s.upgrade = [&s, &app](boost::beast::tcp_stream& stream,
-                         http::Request& request) -> std::optional<http::Response> {
+  s.upgrade.authorize = [&s, &app](const http::Request& request)
+      -> std::variant<http::Response, http::Caller> {
     std::string_view target(request.target().data(), request.target().size());
     auto question = target.find('?');
     std::string_view path = target.substr(0, question);
@@ -195,16 +236,23 @@ void Server::start() {
     auto caller = token ? api::authenticate(app, *token, auth::ExpiryCheck::kIgnore) : std::nullopt;
     if (!caller)
       return s.dispatcher->reject(request, http::Status::unauthorized, "Invalid or expired token.");
-    auto session = std::make_shared<live::LiveSession>(std::move(stream), *caller, app.hub,
-                                                       s.current_state, s.tracker);
+    return *caller;
+  };
+  s.upgrade.open = [&s, &app](boost::beast::tcp_stream& stream, http::Request request,
+                              const http::Caller& caller) {
+    auto session = std::make_shared<live::LiveSession>(std::move(stream), caller, app.hub,
+                                                       s.current_state, s.tracker, s.live_limits);
     session->run(std::move(request));
-    // A sign-out between the check above and the registration would otherwise go unnoticed.
-    if (!api::authenticate(app, *token, auth::ExpiryCheck::kIgnore)) session->close();
-    return std::nullopt;
+    // A sign-out between the check and the registration would otherwise go unnoticed.
+    s.dispatcher->post(http::Lane::kRead, [&app, session, caller] {
+      const bool live = app.db.read([&](db::Connection& conn) {
+        return db::Sessions(conn).is_live(caller.session_id, caller.user_id, domain::now_ms());
+      });
+      if (!live) session->close();
+    });
   };
   s.listener->run(*s.dispatcher, s.upgrade);
-  unsigned count =
-      s.config.threads ? s.config.threads : std::max(2u, std::thread::hardware_concurrency()) + 2;
+  unsigned count = s.config.threads ? s.config.threads : std::max(2u, cores);
   s.running = count;
   for (unsigned i = 0; i < count; ++i) {
     s.threads.emplace_back([&s] {
@@ -234,6 +282,10 @@ void Server::stop() {
   }
   for (auto& t : s.threads) t.join();
   s.threads.clear();
+  // Work still queued in the lanes finishes (its answers have nowhere to go any more).
+  s.reads->join();
+  s.passwords->join();
+  s.outbound->join();
   // No request is left to queue mail; what is queued goes out (or into the outbox) now.
   s.app->mail.stop();
   util::log_info("stopped");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
+#include <regex>
+#include <sstream>
+#include <thread>
 
 #include "auth/access_token.hpp"
 #include "auth/crypto.hpp"
@@ -107,6 +111,47 @@ TEST_F(AccountsApi, RotatedRefreshTokenUsedTwiceAfterGraceEndsTheSession) {
   EXPECT_NE(reuse.first_error("detail").find("sign in again"), std::string::npos) << reuse.body;
   EXPECT_EQ(client.post("/api/token/refresh/", json::object{{"refresh", refresh2}}).status, 401);
   EXPECT_EQ(client.get("/api/auth/profile/", access2).status, 401);
+}
+
+TEST_F(AccountsApi, OnlyTheTokenRotatedAwayLastIsReplayable) {
+  auto account = sign_up(client);
+  auto refresh = [&](const json::value& token) {
+    return client.post("/api/token/refresh/", json::object{{"refresh", token}});
+  };
+  auto r1 = refresh(json::value(account.refresh));  // R0 -> R1
+  ASSERT_EQ(r1.status, 200);
+  auto r2 = refresh(r1.json.at("refresh"));  // R1 -> R2
+  ASSERT_EQ(r2.status, 200);
+  // R1 is the one rotated away last: a lost answer may replay it.
+  EXPECT_EQ(refresh(r1.json.at("refresh")).status, 200);
+  // R0 is older, although still inside its grace period: the chain was copied.
+  auto reuse = refresh(json::value(account.refresh));
+  EXPECT_EQ(reuse.status, 401) << reuse.body;
+  EXPECT_EQ(refresh(r2.json.at("refresh")).status, 401);
+  EXPECT_EQ(
+      client.get("/api/auth/profile/", json::value_to<std::string>(r2.json.at("access"))).status,
+      401);
+}
+
+TEST_F(AccountsApi, SimultaneousWrongPasswordsAreCheckedAtMostFiveTimes) {
+  constexpr int kAttempts = 24;
+  for (int round = 0; round < 3; ++round) {
+    auto account = sign_up(client);
+    std::atomic<int> refused{0}, throttled{0}, other{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kAttempts; ++i) {
+      threads.emplace_back([&] {
+        HttpClient c(server.port());
+        auto r = c.post("/api/auth/login/",
+                        json::object{{"email", account.email}, {"password", "wrong password"}});
+        (r.status == 401 ? refused : r.status == 429 ? throttled : other)++;
+      });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(refused, 5) << "round " << round;
+    EXPECT_EQ(throttled, kAttempts - 5) << "round " << round;
+    EXPECT_EQ(other, 0);
+  }
 }
 
 TEST_F(AccountsApi, RefreshRefusals) {

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <boost/asio.hpp>
 #include <fstream>
+#include <thread>
 
 #include "support/accounts.hpp"
 #include "support/http_client.hpp"
@@ -13,6 +17,19 @@ namespace hourloom::test {
 namespace {
 namespace json = boost::json;
 namespace http = boost::beast::http;
+
+// The sanitizer tree builds with AddressSanitizer and UndefinedBehaviorSanitizer together.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 
 class HttpRules : public ::testing::Test {
  protected:
@@ -169,13 +186,23 @@ class ServerProgram : public ::testing::Test {
     std::string first_line;
   };
 
-  Running start(std::vector<std::string> args) {
+  // `max_files`: a descriptor limit for the program; `log`: where its standard error goes.
+  Running start(std::vector<std::string> args, rlim_t max_files = 0,
+                const std::filesystem::path& log = {}) {
     int out[2];
     EXPECT_EQ(pipe(out), 0);
     pid_t pid = fork();
     if (pid == 0) {
       dup2(out[1], 1);
       close(out[0]);
+      if (max_files > 0) {
+        rlimit limit{max_files, max_files};
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
+      if (!log.empty()) {
+        int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, 2);
+      }
       std::vector<char*> argv{const_cast<char*>(HOURLOOM_SERVER_BINARY)};
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -208,6 +235,46 @@ TEST_F(ServerProgram, AnnouncesItsPortAndStopsOnSigterm) {
   ASSERT_TRUE(std::filesystem::exists(key));
   EXPECT_EQ(std::filesystem::status(key).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  kill(running.pid, SIGTERM);
+  EXPECT_EQ(wait_exit(running.pid), 0);
+  close(running.stdout_fd);
+}
+
+TEST_F(ServerProgram, OutOfDescriptorsPausesAcceptingAndResumes) {
+  // The sanitizers' runtime checks an object's type by probing its memory through a pipe; with
+  // no descriptor left that probe fails and the check reports a fault that is not there, which
+  // ends the program. The release tree runs this case.
+  if (kSanitized) GTEST_SKIP() << "the sanitizer runtime needs descriptors of its own";
+  const auto log = dir.path() / "server.log";
+  auto running =
+      start({"--listen", "127.0.0.1:0", "--data-dir", (dir.path() / "data").string()}, 48, log);
+  ASSERT_EQ(running.first_line.rfind("listening on http://127.0.0.1:", 0), 0u)
+      << running.first_line;
+  auto port = static_cast<std::uint16_t>(
+      std::stoi(running.first_line.substr(running.first_line.rfind(':') + 1)));
+  auto count_accept_lines = [&] {
+    std::ifstream in(log);
+    std::string line;
+    int lines = 0;
+    while (std::getline(in, line)) lines += line.find("accept:") != std::string::npos ? 1 : 0;
+    return lines;
+  };
+  {
+    // More connections than the program has descriptors: the rest wait in the backlog.
+    boost::asio::io_context ioc;
+    std::vector<std::unique_ptr<boost::asio::ip::tcp::socket>> held;
+    for (int i = 0; i < 100; ++i) {
+      held.push_back(std::make_unique<boost::asio::ip::tcp::socket>(ioc));
+      held.back()->connect({boost::asio::ip::make_address("127.0.0.1"), port});
+    }
+    // Long enough for a spinning accept loop to write thousands of lines.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_GE(count_accept_lines(), 1);
+    EXPECT_LE(count_accept_lines(), 2);
+  }
+  // Once the connections are gone, new ones are served again.
+  HttpClient client(port);
+  EXPECT_EQ(client.get("/api/auth/profile/").status, 401);
   kill(running.pid, SIGTERM);
   EXPECT_EQ(wait_exit(running.pid), 0);
   close(running.stdout_fd);

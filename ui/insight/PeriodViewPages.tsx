@@ -1,30 +1,15 @@
-import { ScreenPlaceholder } from "../app/pages/ScreenPlaceholder";
+import { PeriodViewPage } from "./periods/PeriodViewPage";
 
 // The daily, weekly and monthly views are one design over three periods: one chunk.
 
 export function DailyPage() {
-  return (
-    <ScreenPlaceholder
-      title="Daily View"
-      description="Track your daily progress and time allocation"
-    />
-  );
+  return <PeriodViewPage kind="daily" />;
 }
 
 export function WeeklyPage() {
-  return (
-    <ScreenPlaceholder
-      title="Weekly View"
-      description="Analyze your weekly time allocation and trends"
-    />
-  );
+  return <PeriodViewPage kind="weekly" />;
 }
 
 export function MonthlyPage() {
-  return (
-    <ScreenPlaceholder
-      title="Monthly View"
-      description="Review your monthly time allocation and progress"
-    />
-  );
+  return <PeriodViewPage kind="monthly" />;
 }

@@ -27,16 +27,15 @@ json::object deleted(std::int64_t entry_id) {
 Reply clear_all_data(App& app, RequestContext& ctx) {
   check_confirmation(ctx);
   const std::int64_t user_id = ctx.caller().user_id;
-  auto running = app.db.write([&](db::Connection& conn) {
+  app.db.write([&](db::Connection& conn) {
     auto entry = db::Entries(conn).running(user_id);
     conn.run("DELETE FROM time_entries WHERE user_id = ?", user_id);
     conn.run("DELETE FROM tile_positions WHERE user_id = ?", user_id);
     conn.run("UPDATE activities SET parent_id = NULL WHERE user_id = ?", user_id);
     conn.run("DELETE FROM activities WHERE user_id = ?", user_id);
     conn.run("DELETE FROM areas WHERE user_id = ?", user_id);
-    return entry;
+    if (entry) publish(app, user_id, deleted(entry->id));
   });
-  if (running) app.hub.broadcast(user_id, deleted(running->id));
   return Reply::json(json::object{{"message", "All your data has been cleared."}});
 }
 
@@ -44,14 +43,13 @@ Reply clear_all_data(App& app, RequestContext& ctx) {
 Reply delete_account(App& app, RequestContext& ctx) {
   check_confirmation(ctx);
   const std::int64_t user_id = ctx.caller().user_id;
-  auto running = app.db.write([&](db::Connection& conn) {
+  app.db.write([&](db::Connection& conn) {
     auto entry = db::Entries(conn).running(user_id);
     db::Sessions(conn).revoke_all(user_id, domain::now_ms());
     db::Users(conn).remove(user_id);
-    return entry;
+    if (entry) publish(app, user_id, deleted(entry->id));
+    app.db.after_commit([&hub = app.hub, user_id] { hub.close_user(user_id); });
   });
-  if (running) app.hub.broadcast(user_id, deleted(running->id));
-  app.hub.close_user(user_id);
   return Reply::json(json::object{{"message", "Your account has been deleted."}});
 }
 

@@ -91,13 +91,11 @@ auth::MailMessage reset_mail(const App& app, const std::string& to, const std::s
 
 void check_mail_rate(App& app, const std::string& kind, const std::string& email_key,
                      std::int64_t now) {
-  const std::string key = kind + ":" + email_key;
-  if (auto wait = app.mail_requests.retry_after(key, now); wait > 0) {
+  if (auto wait = app.mail_requests.acquire(kind + ":" + email_key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
         "Too many requests for this address. Try again in " + minutes_text(wait) + ".");
   }
-  app.mail_requests.record(key, now);
 }
 
 void revoked(App& app, const std::vector<std::int64_t>& sessions) {
@@ -151,7 +149,9 @@ Reply login(App& app, RequestContext& ctx) {
 
   const std::int64_t now = domain::now_ms();
   const std::string key = domain::email_key(*email);
-  if (auto wait = app.login_failures.retry_after(key, now); wait > 0) {
+  // The attempt is counted before the password is checked and forgotten only when it was
+  // right, so simultaneous guesses cannot all be checked.
+  if (auto wait = app.login_failures.acquire(key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
         "Too many failed sign-in attempts. Try again in " + minutes_text(wait) + ".");
@@ -160,10 +160,7 @@ Reply login(App& app, RequestContext& ctx) {
   bool valid = user && user->password_hash
                    ? auth::verify_password(*password, *user->password_hash)
                    : (auth::verify_password(*password, dummy_hash()), false);
-  if (!valid) {
-    app.login_failures.record(key, now);
-    throw ApiError::detail(Status::unauthorized, "Invalid email or password.");
-  }
+  if (!valid) throw ApiError::detail(Status::unauthorized, "Invalid email or password.");
   app.login_failures.reset(key);
   auto result = app.db.write([&](db::Connection& conn) {
     auto current = load_user(conn, user->id);
@@ -187,13 +184,15 @@ Reply refresh(App& app, RequestContext& ctx) {
     db::Sessions sessions(conn);
     auto row = sessions.find_refresh_token(refresh_token_hash(*token), now);
     if (!row || !row->session_live || row->expires_at <= now) return Outcome::kInvalid;
-    if (row->rotated_at && now - *row->rotated_at > kRotationGraceMs) {
+    // A rotated token is replayable only while it is the session's latest rotated one and
+    // within the grace period; any older one means the token chain was copied.
+    if (row->rotated_at && (!row->rotated_last || now - *row->rotated_at > kRotationGraceMs)) {
       sessions.revoke(row->session_id, now);
       reused_session = row->session_id;
       return Outcome::kReused;
     }
     tokens = renew_session(app, conn, row->user_id, row->session_id, now);
-    sessions.mark_rotated(row->id, now);
+    sessions.mark_rotated(row->session_id, row->id, now);
     return Outcome::kRenewed;
   });
   if (outcome == Outcome::kReused) {
@@ -276,16 +275,15 @@ Reply change_password(App& app, RequestContext& ctx) {
   const bool had_password = user.password_hash.has_value();
   if (had_password) {
     const std::string key = "password-change:" + std::to_string(user.id);
-    if (auto wait = app.login_failures.retry_after(key, now); wait > 0) {
+    if (!current || current->empty())
+      throw ApiError::field("current_password", "This field is required.");
+    if (auto wait = app.login_failures.acquire(key, now); wait > 0) {
       throw ApiError::detail(Status::too_many_requests,
                              "Too many wrong passwords. Try again in " + minutes_text(wait) + ".");
     }
-    if (!current || current->empty())
-      throw ApiError::field("current_password", "This field is required.");
-    if (!auth::verify_password(*current, *user.password_hash)) {
-      app.login_failures.record(key, now);
+    if (!auth::verify_password(*current, *user.password_hash))
       throw ApiError::field("current_password", "Current password is incorrect.");
-    }
+    app.login_failures.reset(key);
   }
   std::string hash = auth::hash_password(*password);
   app.db.write([&](db::Connection& conn) { db::Users(conn).set_password(user.id, hash); });
@@ -393,20 +391,24 @@ void add_account_routes(http::Router& router, App& app) {
   using http::Access;
   using http::Verb;
   auto bind = [&app](Reply (*handler)(App&, RequestContext&)) { return with_app(app, handler); };
-  router.add(Verb::post, "/api/auth/signup/", Access::kPublic, bind(signup));
-  router.add(Verb::post, "/api/auth/login/", Access::kPublic, bind(login));
+  // Handlers that hash passwords run in the password lane, which a flood can only fill itself.
+  const http::RouteOptions hashing{http::Lane::kPassword};
+  router.add(Verb::post, "/api/auth/signup/", Access::kPublic, bind(signup), hashing);
+  router.add(Verb::post, "/api/auth/login/", Access::kPublic, bind(login), hashing);
   router.add(Verb::post, "/api/token/refresh/", Access::kPublic, bind(refresh));
   router.add(Verb::post, "/api/auth/logout/", Access::kSignedIn, bind(logout));
   router.add(Verb::get, "/api/auth/profile/", Access::kSignedIn, bind(get_profile));
   router.add(Verb::patch, "/api/auth/profile/", Access::kSignedIn, bind(update_profile));
   router.add(Verb::post, "/api/auth/complete-onboarding/", Access::kSignedIn,
              bind(complete_onboarding));
-  router.add(Verb::post, "/api/auth/change-password/", Access::kSignedIn, bind(change_password));
+  router.add(Verb::post, "/api/auth/change-password/", Access::kSignedIn, bind(change_password),
+             hashing);
   router.add(Verb::post, "/api/auth/verify-email/", Access::kPublic, bind(verify_email));
   router.add(Verb::post, "/api/auth/resend-verification/", Access::kPublic,
              bind(resend_verification));
   router.add(Verb::post, "/api/auth/forgot-password/", Access::kPublic, bind(forgot_password));
-  router.add(Verb::post, "/api/auth/reset-password/", Access::kPublic, bind(reset_password));
+  router.add(Verb::post, "/api/auth/reset-password/", Access::kPublic, bind(reset_password),
+             hashing);
 }
 
 }  // namespace hourloom::server::api

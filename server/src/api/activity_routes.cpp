@@ -247,7 +247,7 @@ Reply update_activity(App& app, RequestContext& ctx) {
 Reply delete_activity(App& app, RequestContext& ctx) {
   const bool force = ctx.query("force") == "true";
   const std::int64_t user_id = ctx.caller().user_id;
-  auto removed_running = app.db.write([&](db::Connection& conn) {
+  app.db.write([&](db::Connection& conn) {
     db::Activities activities(conn);
     auto activity = find_activity(conn, user_id, ctx.id());
     auto running = db::Entries(conn).running(user_id);
@@ -266,13 +266,10 @@ Reply delete_activity(App& app, RequestContext& ctx) {
     }
     activities.remove(activity.id);
     activities.renumber(siblings);
-    return running && running->activity_id == activity.id ? std::optional(running->id)
-                                                          : std::nullopt;
+    if (running && running->activity_id == activity.id) {
+      publish(app, user_id, json::object{{"type", "entry_deleted"}, {"entry_id", running->id}});
+    }
   });
-  if (removed_running) {
-    app.hub.broadcast(user_id,
-                      json::object{{"type", "entry_deleted"}, {"entry_id", *removed_running}});
-  }
   return Reply::no_content();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app.hpp"
 #include "http/router.hpp"
+#include "util/json_text.hpp"
 
 namespace hourloom::server::api {
 
@@ -21,6 +22,17 @@ void add_tile_position_routes(http::Router& router, App& app);
 void add_timeline_routes(http::Router& router, App& app);
 void add_statistics_routes(http::Router& router, App& app);
 void add_account_data_routes(http::Router& router, App& app);
+void add_transfer_routes(http::Router& router, App& app);
+
+// Announces a change on the live channel to every connection of the user once the write
+// transaction it is called in commits: events leave in commit order, and never for a change
+// that was rolled back. Only inside `app.db.write`.
+inline void publish(App& app, std::int64_t user_id, const boost::json::object& event) {
+  app.db.after_commit([&hub = app.hub, user_id,
+                       frame = std::make_shared<const std::string>(util::to_json_text(event))] {
+    hub.broadcast(user_id, frame);
+  });
+}
 
 // A signed access token of a live session. `expiry` is relaxed only for the live channel.
 std::optional<http::Caller> authenticate(App& app, std::string_view token,

@@ -185,10 +185,12 @@ Reply apple_login(App& app, RequestContext& ctx) {
 }  // namespace
 
 void add_social_routes(http::Router& router, App& app) {
+  // The code exchange waits on the provider: the outbound lane, not the writer.
+  const http::RouteOptions outbound{http::Lane::kOutbound};
   router.add(http::Verb::post, "/api/auth/google/", http::Access::kPublic,
-             with_app(app, google_login));
+             with_app(app, google_login), outbound);
   router.add(http::Verb::post, "/api/auth/apple/", http::Access::kPublic,
-             with_app(app, apple_login));
+             with_app(app, apple_login), outbound);
 }
 
 }  // namespace hourloom::server::api

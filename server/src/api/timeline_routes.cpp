@@ -91,8 +91,17 @@ timeline::MergeResult merge_widening(
   }
 }
 
-Reply reply_with(App& app, std::int64_t user_id, Outcome outcome, Status status = Status::ok) {
-  if (outcome.event) app.hub.broadcast(user_id, *outcome.event);
+// Runs a timeline edit in one write transaction and announces its event with the commit.
+template <typename Change>
+Outcome edit(App& app, std::int64_t user_id, Change&& change) {
+  return app.db.write([&](db::Connection& conn) {
+    Outcome outcome = change(conn);
+    if (outcome.event) publish(app, user_id, *outcome.event);
+    return outcome;
+  });
+}
+
+Reply reply_with(Outcome outcome, Status status = Status::ok) {
   return Reply::json(std::move(outcome.answer), status);
 }
 
@@ -101,7 +110,7 @@ Reply start(App& app, RequestContext& ctx, bool answer_pair) {
   auto activity_id = fields.required_integer("activity_id");
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  auto outcome = edit(app, user_id, [&](db::Connection& conn) {
     check_trackable(conn, user_id, *activity_id, "activity_id");
     db::Entries entries(conn);
     auto clock = user_clock(conn, user_id);
@@ -134,7 +143,7 @@ Reply start(App& app, RequestContext& ctx, bool answer_pair) {
         answer_pair ? json::value(json::object{{"old_entry", old}, {"new_entry", fresh}}) : fresh;
     return Outcome{std::move(answer), std::move(message)};
   });
-  return reply_with(app, user_id, std::move(outcome));
+  return reply_with(std::move(outcome));
 }
 
 Reply start_tracking(App& app, RequestContext& ctx) {
@@ -146,7 +155,7 @@ Reply switch_tracking(App& app, RequestContext& ctx) {
 
 Reply stop_tracking(App& app, RequestContext& ctx) {
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  auto outcome = edit(app, user_id, [&](db::Connection& conn) {
     db::Entries entries(conn);
     auto running = entries.running(user_id);
     if (!running) return Outcome{nullptr, std::nullopt};  // a press raced another device
@@ -157,7 +166,7 @@ Reply stop_tracking(App& app, RequestContext& ctx) {
     auto finished = view_json(entries, user_id, running->id, clock);
     return Outcome{finished, event("tracking_stopped", {{"entry", finished}})};
   });
-  return reply_with(app, user_id, std::move(outcome));
+  return reply_with(std::move(outcome));
 }
 
 Reply current_tracking(App& app, RequestContext& ctx) {
@@ -216,14 +225,13 @@ Reply recent_activities(App& app, RequestContext& ctx) {
 
 Reply delete_entry(App& app, RequestContext& ctx) {
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  edit(app, user_id, [&](db::Connection& conn) {
     db::Entries entries(conn);
     auto entry = entries.find(user_id, ctx.id());
     if (!entry) throw ApiError::not_found();
     entries.apply(user_id, timeline::Plan{{entry->id}, {}, std::nullopt}, domain::now_ms());
     return Outcome{nullptr, event("entry_deleted", {{"entry_id", entry->id}})};
   });
-  if (outcome.event) app.hub.broadcast(user_id, *outcome.event);
   return Reply::no_content();
 }
 
@@ -244,7 +252,7 @@ Reply update_entry(App& app, RequestContext& ctx) {
   const bool end_given = fields.has("end_time");
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  auto outcome = edit(app, user_id, [&](db::Connection& conn) {
     db::Entries entries(conn);
     auto clock = user_clock(conn, user_id);
     auto changed = entries.find(user_id, ctx.id());
@@ -265,7 +273,7 @@ Reply update_entry(App& app, RequestContext& ctx) {
                                                      {"adjacent_entry", nullptr},
                                                      {"removed_entry_ids", json::array{}}})};
   });
-  return reply_with(app, user_id, std::move(outcome));
+  return reply_with(std::move(outcome));
 }
 
 Reply adjust_boundary(App& app, RequestContext& ctx) {
@@ -277,7 +285,7 @@ Reply adjust_boundary(App& app, RequestContext& ctx) {
     fields.error("boundary", "Must be \"start\" or \"end\".");
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  auto outcome = edit(app, user_id, [&](db::Connection& conn) {
     db::Entries entries(conn);
     auto clock = user_clock(conn, user_id);
     auto entry = find_entry(entries, user_id, *entry_id);
@@ -297,7 +305,7 @@ Reply adjust_boundary(App& app, RequestContext& ctx) {
     };
     return Outcome{body, event("entries_adjusted", body)};
   });
-  return reply_with(app, user_id, std::move(outcome));
+  return reply_with(std::move(outcome));
 }
 
 Reply replace_activity(App& app, RequestContext& ctx) {
@@ -306,7 +314,7 @@ Reply replace_activity(App& app, RequestContext& ctx) {
   auto activity_id = fields.required_integer("new_activity_id");
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  auto outcome = edit(app, user_id, [&](db::Connection& conn) {
     db::Entries entries(conn);
     auto clock = user_clock(conn, user_id);
     auto entry = find_entry(entries, user_id, *entry_id);
@@ -320,7 +328,7 @@ Reply replace_activity(App& app, RequestContext& ctx) {
                       {"merged_entry_ids", ids_json(result.merged_ids)}};
     return Outcome{body, event("entry_activity_replaced", body)};
   });
-  return reply_with(app, user_id, std::move(outcome));
+  return reply_with(std::move(outcome));
 }
 
 Reply split_entry(App& app, RequestContext& ctx) {
@@ -330,7 +338,7 @@ Reply split_entry(App& app, RequestContext& ctx) {
   auto activity_id = fields.required_integer("new_activity_id");
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  auto outcome = edit(app, user_id, [&](db::Connection& conn) {
     db::Entries entries(conn);
     auto clock = user_clock(conn, user_id);
     auto entry = find_entry(entries, user_id, *entry_id);
@@ -342,7 +350,7 @@ Reply split_entry(App& app, RequestContext& ctx) {
                       {"second_entry", view_json(entries, user_id, second, clock)}};
     return Outcome{body, event("entry_split", body)};
   });
-  return reply_with(app, user_id, std::move(outcome));
+  return reply_with(std::move(outcome));
 }
 
 Reply create_entry(App& app, RequestContext& ctx) {
@@ -352,7 +360,7 @@ Reply create_entry(App& app, RequestContext& ctx) {
   auto end_time = read_instant(fields, "end_time", true);
   fields.check();
   const std::int64_t user_id = ctx.caller().user_id;
-  auto outcome = app.db.write([&](db::Connection& conn) {
+  auto outcome = edit(app, user_id, [&](db::Connection& conn) {
     db::Entries entries(conn);
     auto clock = user_clock(conn, user_id);
     check_trackable(conn, user_id, *activity_id, "activity_id");
@@ -366,7 +374,7 @@ Reply create_entry(App& app, RequestContext& ctx) {
                       {"merged_entry_ids", ids_json(result.merged_ids)}};
     return Outcome{body, event("entry_created", body)};
   });
-  return reply_with(app, user_id, std::move(outcome), Status::created);
+  return reply_with(std::move(outcome), Status::created);
 }
 
 }  // namespace

@@ -6,16 +6,7 @@ void RateLimiter::prune(std::deque<std::int64_t>& hits, std::int64_t now_ms) con
   while (!hits.empty() && hits.front() <= now_ms - window_ms_) hits.pop_front();
 }
 
-std::int64_t RateLimiter::retry_after(const std::string& key, std::int64_t now_ms) {
-  std::lock_guard lock(mutex_);
-  auto it = hits_.find(key);
-  if (it == hits_.end()) return 0;
-  prune(it->second, now_ms);
-  if (static_cast<int>(it->second.size()) < limit_) return 0;
-  return it->second.front() + window_ms_ - now_ms;
-}
-
-void RateLimiter::record(const std::string& key, std::int64_t now_ms) {
+std::int64_t RateLimiter::acquire(const std::string& key, std::int64_t now_ms) {
   std::lock_guard lock(mutex_);
   // Forget idle keys now and then so the map cannot grow without bound.
   if (now_ms - last_sweep_ms_ > window_ms_) {
@@ -27,7 +18,9 @@ void RateLimiter::record(const std::string& key, std::int64_t now_ms) {
   }
   auto& hits = hits_[key];
   prune(hits, now_ms);
+  if (static_cast<int>(hits.size()) >= limit_) return hits.front() + window_ms_ - now_ms;
   hits.push_back(now_ms);
+  return 0;
 }
 
 void RateLimiter::reset(const std::string& key) {

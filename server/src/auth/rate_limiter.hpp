@@ -14,9 +14,11 @@ class RateLimiter {
  public:
   RateLimiter(int limit, std::int64_t window_ms) : limit_(limit), window_ms_(window_ms) {}
 
-  // Milliseconds until the key may try again, or 0 when it may now.
-  std::int64_t retry_after(const std::string& key, std::int64_t now_ms);
-  void record(const std::string& key, std::int64_t now_ms);
+  // Takes one attempt for the key: 0 when it is allowed (and counted), else the milliseconds
+  // until the key may try again (nothing counted). The check and the count are one step, so
+  // simultaneous attempts cannot all slip through before any of them is counted.
+  std::int64_t acquire(const std::string& key, std::int64_t now_ms);
+  // Forgets the key's attempts (a successful sign-in).
   void reset(const std::string& key);
 
  private:

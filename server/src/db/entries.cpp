@@ -41,7 +41,12 @@ std::optional<timeline::Entry> Entries::running(std::int64_t user_id) {
 }
 
 std::optional<std::int64_t> Entries::latest_end(std::int64_t user_id) {
-  auto s = conn_.query("SELECT MAX(end_time) FROM time_entries WHERE user_id = ?", user_id);
+  // Entries never overlap, so the finished entry that starts last also ends last: one step
+  // back along the (user, start) index instead of a read of the whole history.
+  auto s = conn_.query(
+      "SELECT end_time FROM time_entries WHERE user_id = ? AND end_time IS NOT NULL "
+      "ORDER BY start_time DESC LIMIT 1",
+      user_id);
   return s.next() ? s.optional_int64(0) : std::nullopt;
 }
 
@@ -93,8 +98,10 @@ std::int64_t Entries::apply(std::int64_t user_id, const timeline::Plan& plan, st
         "WHERE user_id = ? AND id = ?",
         e.activity_id, e.start, e.end, now, user_id, e.id);
   }
-  if (!plan.created) return 0;
-  const auto& e = *plan.created;
+  return plan.created ? add(user_id, *plan.created, now) : 0;
+}
+
+std::int64_t Entries::add(std::int64_t user_id, const timeline::Entry& e, std::int64_t now) {
   conn_.run(
       "INSERT INTO time_entries (user_id, activity_id, start_time, end_time, created_at, "
       "updated_at) "
@@ -141,9 +148,13 @@ std::vector<EntryView> Entries::all(std::int64_t user_id, std::optional<std::int
 
 std::vector<std::int64_t> Entries::recent_activities(std::int64_t user_id, int limit) {
   std::vector<std::int64_t> out;
+  // The latest start of each of the user's activities is one step along the (activity, start)
+  // index, so the cost follows the catalogue, not the history.
   auto s = conn_.query(
-      "SELECT activity_id FROM time_entries WHERE user_id = ? GROUP BY activity_id "
-      "ORDER BY MAX(start_time) DESC LIMIT ?",
+      "SELECT id FROM (SELECT a.id, (SELECT e.start_time FROM time_entries e "
+      "WHERE e.activity_id = a.id AND e.user_id = a.user_id "
+      "ORDER BY e.start_time DESC LIMIT 1) AS latest FROM activities a WHERE a.user_id = ?) "
+      "WHERE latest IS NOT NULL ORDER BY latest DESC, id LIMIT ?",
       user_id, limit);
   while (s.next()) out.push_back(s.int64(0));
   return out;

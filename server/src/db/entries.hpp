@@ -38,6 +38,9 @@ class Entries {
   // Applies an edit: removals, then updates, then the new entry, whose id it answers (or 0).
   std::int64_t apply(std::int64_t user_id, const domain::timeline::Plan& plan, std::int64_t now);
 
+  // Stores a new entry as it is (no rule checked) and answers its id.
+  std::int64_t add(std::int64_t user_id, const domain::timeline::Entry& entry, std::int64_t now);
+
   std::optional<EntryView> view(std::int64_t user_id, std::int64_t id);
   // Entries overlapping [from, to), latest first; optionally of one activity.
   std::vector<EntryView> overlapping(std::int64_t user_id, std::int64_t from, std::int64_t to,

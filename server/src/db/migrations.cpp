@@ -126,6 +126,18 @@ CREATE TABLE tile_positions (
 );
 CREATE INDEX tile_positions_user ON tile_positions(user_id, position);
 )sql",
+    R"sql(
+-- Only the token rotated away last may be replayed within the grace period.
+ALTER TABLE sessions ADD COLUMN last_rotated_token_id INTEGER;
+UPDATE sessions SET last_rotated_token_id = (
+  SELECT t.id FROM refresh_tokens t WHERE t.session_id = sessions.id AND t.rotated_at IS NOT NULL
+  ORDER BY t.rotated_at DESC, t.id DESC LIMIT 1);
+)sql",
+    R"sql(
+-- An activity's latest entry in one index step (recently used activities).
+CREATE INDEX time_entries_activity_start ON time_entries(activity_id, start_time);
+DROP INDEX time_entries_activity;
+)sql",
 };
 
 int user_version(Connection& conn) {

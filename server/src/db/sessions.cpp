@@ -49,18 +49,20 @@ std::optional<RefreshTokenRow> Sessions::find_refresh_token(const std::string& h
                                                             std::int64_t now) {
   auto s = conn_.query(
       "SELECT t.id, t.session_id, s.user_id, t.expires_at, t.rotated_at, "
-      "s.revoked_at IS NULL AND s.expires_at > ? "
+      "s.revoked_at IS NULL AND s.expires_at > ?, s.last_rotated_token_id IS t.id "
       "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id "
       "WHERE t.token_hash = ?",
       now, hash);
   if (!s.next()) return std::nullopt;
-  return RefreshTokenRow{s.int64(0), s.int64(1),          s.int64(2),
-                         s.int64(3), s.optional_int64(4), s.boolean(5)};
+  return RefreshTokenRow{s.int64(0),          s.int64(1),   s.int64(2),  s.int64(3),
+                         s.optional_int64(4), s.boolean(5), s.boolean(6)};
 }
 
-void Sessions::mark_rotated(std::int64_t token_id, std::int64_t now) {
-  conn_.run("UPDATE refresh_tokens SET rotated_at = ? WHERE id = ? AND rotated_at IS NULL", now,
-            token_id);
+void Sessions::mark_rotated(std::int64_t session_id, std::int64_t token_id, std::int64_t now) {
+  if (conn_.run("UPDATE refresh_tokens SET rotated_at = ? WHERE id = ? AND rotated_at IS NULL", now,
+                token_id) > 0) {
+    conn_.run("UPDATE sessions SET last_rotated_token_id = ? WHERE id = ?", token_id, session_id);
+  }
 }
 
 }  // namespace hourloom::server::db

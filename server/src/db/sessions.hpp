@@ -16,6 +16,7 @@ struct RefreshTokenRow {
   std::int64_t expires_at = 0;
   std::optional<std::int64_t> rotated_at;
   bool session_live = false;
+  bool rotated_last = false;  // the session's most recently rotated token
 };
 
 // Sign-in sessions and their refresh tokens (stored only as SHA-256 hashes).
@@ -33,7 +34,8 @@ class Sessions {
   void add_refresh_token(std::int64_t session_id, const std::string& hash, std::int64_t now,
                          std::int64_t expires_at);
   std::optional<RefreshTokenRow> find_refresh_token(const std::string& hash, std::int64_t now);
-  void mark_rotated(std::int64_t token_id, std::int64_t now);
+  // Marks the token rotated away (once) and as the session's most recently rotated one.
+  void mark_rotated(std::int64_t session_id, std::int64_t token_id, std::int64_t now);
 
  private:
   Connection& conn_;

@@ -2,6 +2,8 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <memory>
 
 #include "http/connection_tracker.hpp"
@@ -25,9 +27,16 @@ class Listener : public std::enable_shared_from_this<Listener> {
  private:
   void do_accept();
   void on_accept(boost::beast::error_code ec, boost::asio::ip::tcp::socket socket);
+  void report(const boost::beast::error_code& ec);
 
   boost::asio::io_context& ioc_;
   boost::asio::ip::tcp::acceptor acceptor_;
+  // Out of descriptors, a failed accept leaves the connection waiting and would fail again at
+  // once: the listener pauses on this timer instead of spinning.
+  boost::asio::steady_timer pause_;
+  std::chrono::milliseconds backoff_{0};
+  std::chrono::steady_clock::time_point last_report_{};
+  std::size_t unreported_ = 0;
   const Dispatcher* dispatcher_ = nullptr;
   const UpgradeHandler* upgrade_ = nullptr;
   ConnectionTracker& tracker_;

@@ -1,6 +1,7 @@
 #include "http/router.hpp"
 
 #include <boost/json.hpp>
+#include <algorithm>
 #include <charconv>
 
 #include "http/api_error.hpp"
@@ -88,10 +89,13 @@ const json::object& RequestContext::body() {
   return *body_;
 }
 
-void Router::add(Verb method, std::string_view pattern, Access access, Handler handler) {
+void Router::add(Verb method, std::string_view pattern, Access access, Handler handler,
+                 RouteOptions options) {
   std::vector<std::string> segments;
   for (auto s : split_path(pattern)) segments.emplace_back(s);
-  routes_.push_back({method, std::move(segments), access, std::move(handler)});
+  if (!options.lane) options.lane = method == Verb::get ? Lane::kRead : Lane::kWrite;
+  largest_body_limit_ = std::max(largest_body_limit_, options.body_limit);
+  routes_.push_back({method, std::move(segments), access, std::move(handler), options});
 }
 
 Router::Match Router::match(Verb method, std::string_view path) const {
@@ -117,6 +121,8 @@ Router::Match Router::match(Verb method, std::string_view path) const {
     if (route.method == method) {
       result.handler = &route.handler;
       result.access = route.access;
+      result.lane = *route.options.lane;
+      result.options = &route.options;
       result.ids = std::move(ids);
       return result;
     }

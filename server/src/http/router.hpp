@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "http/lanes.hpp"
 #include "http/types.hpp"
 
 namespace hourloom::server::http {
@@ -20,20 +22,38 @@ struct Caller {
   std::int64_t session_id = 0;
 };
 
+// An answer written out piece by piece as it is produced (exports). `next` runs on the read
+// lane, one call at a time, each after the previous piece has left; it answers none at the end.
+class BodyStream {
+ public:
+  virtual ~BodyStream() = default;
+  virtual std::optional<std::string> next() = 0;
+};
+
 struct Reply {
   Status status = Status::ok;
   std::optional<boost::json::value> body;         // none: an empty answer (204)
   std::shared_ptr<const std::string> serialized;  // a JSON body already written out
+  std::shared_ptr<BodyStream> stream;             // a body sent in chunks instead
+  std::string content_type = "application/json";
+  std::vector<std::pair<std::string, std::string>> headers;  // extra answer headers
 
   static Reply json(boost::json::value body, Status status = Status::ok) {
-    return {status, std::move(body), nullptr};
+    Reply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    return reply;
   }
-  static Reply created(boost::json::value body) {
-    return {Status::created, std::move(body), nullptr};
+  static Reply created(boost::json::value body) { return json(std::move(body), Status::created); }
+  static Reply no_content() {
+    Reply reply;
+    reply.status = Status::no_content;
+    return reply;
   }
-  static Reply no_content() { return {Status::no_content, std::nullopt, nullptr}; }
   static Reply json_text(std::shared_ptr<const std::string> text) {
-    return {Status::ok, std::nullopt, std::move(text)};
+    Reply reply;
+    reply.serialized = std::move(text);
+    return reply;
   }
 };
 
@@ -74,19 +94,31 @@ using Handler = std::function<Reply(RequestContext&)>;
 
 enum class Access { kPublic, kSignedIn };
 
+constexpr std::size_t kDefaultBodyLimit = 1024 * 1024;
+
+struct RouteOptions {
+  std::optional<Lane> lane;  // default: the read lane for GET, the writer for the rest
+  std::size_t body_limit = kDefaultBodyLimit;
+  bool accepts_csv = false;  // text/csv bodies besides application/json
+};
+
 class Router {
  public:
   // Patterns are paths such as "/api/areas/{id}/"; "{id}" matches a decimal id. A trailing
   // "/" is optional when matching.
-  void add(Verb method, std::string_view pattern, Access access, Handler handler);
+  void add(Verb method, std::string_view pattern, Access access, Handler handler,
+           RouteOptions options = {});
 
   struct Match {
     const Handler* handler = nullptr;
     Access access = Access::kPublic;
+    Lane lane = Lane::kRead;
+    const RouteOptions* options = nullptr;
     std::vector<std::int64_t> ids;
     bool path_known = false;  // some route has this path (for 405 rather than 404)
   };
   Match match(Verb method, std::string_view path) const;
+  std::size_t largest_body_limit() const { return largest_body_limit_; }
 
  private:
   struct Route {
@@ -94,8 +126,10 @@ class Router {
     std::vector<std::string> segments;
     Access access;
     Handler handler;
+    RouteOptions options;
   };
   std::vector<Route> routes_;
+  std::size_t largest_body_limit_ = kDefaultBodyLimit;
 };
 
 std::vector<std::string_view> split_path(std::string_view path);

@@ -39,10 +39,11 @@ std::vector<std::shared_ptr<Subscriber>> Hub::snapshot(std::int64_t user_id) {
 }
 
 void Hub::broadcast(std::int64_t user_id, const boost::json::object& message) {
-  auto subscribers = snapshot(user_id);
-  if (subscribers.empty()) return;
-  auto frame = std::make_shared<const std::string>(util::to_json_text(message));
-  for (const auto& s : subscribers) s->deliver(frame);
+  broadcast(user_id, std::make_shared<const std::string>(util::to_json_text(message)));
+}
+
+void Hub::broadcast(std::int64_t user_id, std::shared_ptr<const std::string> frame) {
+  for (const auto& s : snapshot(user_id)) s->deliver(frame);
 }
 
 void Hub::close_sessions(const std::vector<std::int64_t>& session_ids) {

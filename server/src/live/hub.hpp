@@ -27,6 +27,7 @@ class Hub {
   void leave(std::int64_t user_id, const Subscriber* subscriber);
 
   void broadcast(std::int64_t user_id, const boost::json::object& message);
+  void broadcast(std::int64_t user_id, std::shared_ptr<const std::string> frame);
   // Closes the connections opened with these sign-in sessions (revoked sessions).
   void close_sessions(const std::vector<std::int64_t>& session_ids);
   void close_user(std::int64_t user_id);

@@ -15,8 +15,6 @@ namespace json = boost::json;
 
 namespace {
 constexpr std::size_t kFrameLimit = 64 * 1024;
-// A client this far behind is not reading; dropping it keeps memory bounded.
-constexpr std::size_t kOutboxLimit = 1024;
 
 std::shared_ptr<const std::string> frame_of(const json::object& message) {
   return std::make_shared<const std::string>(util::to_json_text(message));
@@ -24,8 +22,10 @@ std::shared_ptr<const std::string> frame_of(const json::object& message) {
 }  // namespace
 
 LiveSession::LiveSession(beast::tcp_stream&& stream, http::Caller caller, Hub& hub,
-                         const CurrentState& current_state, http::ConnectionTracker& tracker)
-    : ws_(std::move(stream)),
+                         const CurrentState& current_state, http::ConnectionTracker& tracker,
+                         LiveLimits limits)
+    : ws_(std::move(stream), limits.stall_limit),
+      limits_(limits),
       caller_(caller),
       hub_(hub),
       current_state_(current_state),
@@ -78,12 +78,7 @@ void LiveSession::on_read(beast::error_code ec, std::size_t) {
   } else if (type->as_string() == "ping") {
     queue(frame_of({{"type", "pong"}}));
   } else if (type->as_string() == "get_current_state") {
-    try {
-      queue(std::make_shared<const std::string>(current_state_(caller_.user_id)));
-    } catch (const std::exception& e) {
-      util::log_error(std::string("live: current state failed: ") + e.what());
-      queue(frame_of({{"type", "error"}, {"message", "The current state could not be read."}}));
-    }
+    current_state_(caller_.user_id, shared_from_this());
   } else {
     queue(frame_of(
         {{"type", "error"},
@@ -101,9 +96,9 @@ void LiveSession::deliver(std::shared_ptr<const std::string> frame) {
 
 void LiveSession::queue(std::shared_ptr<const std::string> frame) {
   if (closing_ || ended_) return;
-  if (outbox_.size() >= kOutboxLimit) {
-    util::log_info("live: dropping a connection that stopped reading");
-    return close();
+  if (ws_.next_layer().backlog() > limits_.backlog_limit) {
+    util::log_info("live: dropping a connection that is too far behind");
+    return end();
   }
   outbox_.push_back(std::move(frame));
   if (open_ && outbox_.size() == 1) do_write();

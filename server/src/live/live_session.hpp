@@ -2,6 +2,7 @@
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -10,21 +11,32 @@
 #include "http/connection_tracker.hpp"
 #include "http/router.hpp"
 #include "http/types.hpp"
+#include "live/gathering_stream.hpp"
 #include "live/hub.hpp"
 
 namespace hourloom::server::live {
 
-// Answers a client's "get_current_state": the frame to send back.
-using CurrentState = std::function<std::string(std::int64_t user_id)>;
+// Answers a client's "get_current_state" by delivering the "current_state" frame to `to`, in
+// order with the events of the user's changes.
+using CurrentState = std::function<void(std::int64_t user_id, std::shared_ptr<Subscriber> to)>;
 
-// One WebSocket connection of the live channel. Frames to the client wait in a queue with one
-// write in flight, so a slow client only ever delays itself.
+struct LiveLimits {
+  // How long the socket may take nothing while frames wait before the connection is dropped.
+  std::chrono::milliseconds stall_limit{30'000};
+  // Frames waiting beyond this many bytes drop the connection however it drains (memory).
+  std::size_t backlog_limit = 32 * 1024 * 1024;
+};
+
+// One WebSocket connection of the live channel. Frames to the client are gathered below the
+// WebSocket layer and leave together whenever the socket can take them, so a slow client only
+// ever delays itself, and a reading one never falls behind.
 class LiveSession : public Subscriber,
                     public http::Stoppable,
                     public std::enable_shared_from_this<LiveSession> {
  public:
   LiveSession(boost::beast::tcp_stream&& stream, http::Caller caller, Hub& hub,
-              const CurrentState& current_state, http::ConnectionTracker& tracker);
+              const CurrentState& current_state, http::ConnectionTracker& tracker,
+              LiveLimits limits);
 
   // Completes the upgrade with the client's request, then reads until the connection ends.
   void run(http::Request request);
@@ -45,7 +57,8 @@ class LiveSession : public Subscriber,
   void close_with(boost::beast::websocket::close_code code);
   void send_close();
 
-  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  boost::beast::websocket::stream<GatheringStream> ws_;
+  LiveLimits limits_;
   boost::beast::flat_buffer buffer_;
   std::deque<std::shared_ptr<const std::string>> outbox_;
   http::Caller caller_;

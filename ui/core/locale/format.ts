@@ -39,6 +39,7 @@ export const formatDayShortMonth = styled({ month: "short", day: "numeric" });
 export const formatWeekdayDayMonth = styled({ weekday: "short", month: "short", day: "numeric" });
 export const formatWeekdayDay = styled({ weekday: "short", day: "numeric" });
 export const formatYear = styled({ year: "numeric" });
+export const formatShortDate = styled({ year: "numeric", month: "short", day: "numeric" });
 
 /** "Mar 4 – 10" as the locale writes a range; two joined dates where ranges are not offered. */
 export function formatDayRange(start: Date | number, end: Date | number): string {

@@ -247,7 +247,7 @@ describe("per-period answers", () => {
     const week = { groupBy: "activity", periodType: "week", date: "2024-03-05" } as const;
 
     await expect(store().fetchStatistics(week)).resolves.toEqual(report(60));
-    await store().fetchStatistics({ ...week, weekStartDay: 0 });
+    await store().fetchStatistics(week);
     await expect(
       store().fetchStatistics({
         groupBy: "activity",
@@ -257,7 +257,7 @@ describe("per-period answers", () => {
     ).resolves.toBeNull();
 
     expect(stats).toHaveBeenCalledTimes(1);
-    expect(store().statisticsCache).toEqual({ "activity-week-2024-03-05--": report(60) });
+    expect(store().statisticsCache).toEqual({ "activity-week-2024-03-05---": report(60) });
   });
 });
 

@@ -1,6 +1,10 @@
 import type { StatisticsQuery } from "../records";
 
-/** Cache key of a statistics query; the week start is deliberately not part of it. */
+/**
+ * Cache key of a statistics query. The week start is part of it: the track screen asks for
+ * period totals without one (the backend's own week) and the statistics screen with the user's,
+ * and a Sunday week and a Monday week holding the same date are different periods.
+ */
 export function statisticsKey(query: StatisticsQuery): string {
   return [
     query.groupBy,
@@ -8,5 +12,6 @@ export function statisticsKey(query: StatisticsQuery): string {
     query.date ?? "",
     query.startDate ?? "",
     query.endDate ?? "",
+    query.weekStartDay ?? "",
   ].join("-");
 }

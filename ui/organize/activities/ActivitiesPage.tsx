@@ -4,12 +4,13 @@ import { useActivities } from "../../catalogue/useActivities";
 import { useAreas } from "../../catalogue/useAreas";
 import { Spinner } from "../../core/frame/ui/Spinner";
 import { useAuth } from "../../core/session/useAuth";
+import { ActivityFormTour } from "../../core/tour/activityForm/ActivityFormTour";
 import { Button } from "../../core/ui/Button";
 import { EmptyState } from "../../core/ui/Card";
 import { MUTED_TEXT } from "../../core/ui/styles";
 import { activityFormTour } from "../../core/tour/activityForm/ActivityFormTour";
 import { tourAnchor } from "../../core/ui/tourAnchors";
-import { ActivityEditorDialog } from "../editor/ActivityEditorDialog";
+import { ActivityEditorDialog, type FormTourSlot } from "../editor/ActivityEditorDialog";
 import type { EditorTarget } from "../editor/useActivityForm";
 import type { RowActions } from "./ActivityRow";
 import { ActivityTree } from "./ActivityTree";
@@ -17,6 +18,8 @@ import { DeleteActivityDialog } from "./DeleteActivityDialog";
 import type { ActivityMove, DropOutcome } from "./tree";
 import { useActivityDelete } from "./useActivityDelete";
 import { useHeldCatalogue } from "./useHeldCatalogue";
+
+const formTour: FormTourSlot = (props) => <ActivityFormTour {...props} />;
 
 /** The "Activities" tab: the catalogue as a tree to add to, edit, re-order and prune. */
 export function ActivitiesPage() {
@@ -147,10 +150,10 @@ export function ActivitiesPage() {
   return (
     <>
       {content}
-      {/* The activity-form tour comes in through the editor's `formTour`. */}
       {editor && (
         <ActivityEditorDialog
           target={editor}
+          formTour={formTour}
           activities={stored}
           areas={areas}
           usesAreas={usesAreas}

@@ -49,8 +49,11 @@ struct Config {
   std::vector<std::chrono::milliseconds> smtp_retry_delays = {
       std::chrono::seconds(5), std::chrono::seconds(30), std::chrono::seconds(120)};
   std::filesystem::path serve_ui;  // a built UI to serve at this origin, or empty
-  unsigned threads = 0;            // 0: chosen from the processor count
-  bool sample_data = true;         // new accounts start with a week of sample data
+  unsigned threads = 0;            // I/O threads; 0: the processor count (at least 2)
+  // Not a setting: how long a live connection's socket may take no data while frames wait for
+  // it before the connection is dropped (tests shorten it).
+  std::chrono::milliseconds live_stall_limit{30'000};
+  bool sample_data = true;  // new accounts start with a week of sample data
 
   // Human verification at sign-up. Without a secret any non-empty token passes.
   std::string verification_secret;

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "domain/imports.hpp"
+#include "domain/time.hpp"
+#include "support/accounts.hpp"
+#include "support/http_client.hpp"
+#include "support/test_server.hpp"
+#include "support/ws_client.hpp"
+#include "util/csv.hpp"
+
+namespace hourloom::test {
+namespace {
+namespace json = boost::json;
+namespace http = boost::beast::http;
+using server::domain::format_instant;
+using server::domain::now_ms;
+
+constexpr std::int64_t kMinute = 60'000;
+
+TEST(CsvRules, ReadsWhatSpreadsheetsWrite) {
+  using Rows = std::vector<std::vector<std::string>>;
+  struct Case {
+    std::string text;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}},
+      {"a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}},
+      {"\xEF\xBB\xBFx\n\n\ny\n", {{"x"}, {"y"}}},
+      {"\"Work, deep\",\"say \"\"hi\"\"\"\n", {{"Work, deep", "say \"hi\""}}},
+      {"\"two\nlines\",\n", {{"two\nlines", ""}}},
+      {"a,,c\n", {{"a", "", "c"}}},
+  };
+  for (const auto& c : cases) {
+    auto table = server::util::parse_csv(c.text);
+    EXPECT_EQ(table.error, "") << c.text;
+    EXPECT_EQ(table.rows, c.rows) << c.text;
+  }
+  EXPECT_NE(server::util::parse_csv("\"open").error, "");
+  EXPECT_NE(server::util::parse_csv("a\"b\n").error, "");
+  EXPECT_EQ(server::util::csv_field("plain"), "plain");
+  EXPECT_EQ(server::util::csv_field("A, \"B\""), "\"A, \"\"B\"\"\"");
+}
+
+TEST(ImportRules, EachRowKeepsTheTimelineSound) {
+  using server::domain::ImportRow;
+  using server::domain::timeline::Entry;
+  const std::int64_t now = 1000;
+  const std::vector<Entry> existing = {
+      {1, 7, 100, 200}, {2, 7, 300, 400}, {3, 7, 900, std::nullopt}};
+  struct Case {
+    ImportRow row;
+    std::string problem;  // empty: accepted
+  };
+  const Case cases[] = {
+      {{1, 7, 200, 300}, ""},  // touches both neighbours
+      {{1, 7, 150, 250}, "This entry overlaps an existing entry."},
+      {{1, 7, 50, 500}, "This entry overlaps an existing entry."},
+      {{1, 7, 500, 950}, "This entry overlaps an existing entry."},  // the running one
+      {{1, 7, 500, 500}, "The end must be after the start."},
+      {{1, 7, 500, 1001}, "The end cannot be in the future."},
+  };
+  for (const auto& c : cases) {
+    auto problems = server::domain::check_import({c.row}, existing, now);
+    EXPECT_EQ(problems.empty() ? "" : problems[0].message, c.problem)
+        << c.row.start << ".." << c.row.end;
+  }
+  // Rows are checked against each other too, in any order.
+  auto problems = server::domain::check_import(
+      {{1, 7, 600, 700}, {2, 7, 500, 650}, {3, 7, 700, 800}}, existing, now);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0].row, 1u);
+  EXPECT_EQ(problems[0].message, "This entry overlaps the entry of row 2.");
+}
+
+class Transfer : public ::testing::Test {
+ protected:
+  TestServer server;
+  HttpClient client{server.port()};
+  Account account = sign_up(client);
+
+  std::int64_t activity(const std::string& name, std::optional<std::int64_t> parent = {}) {
+    json::object body{{"name", name}};
+    if (parent) body["parent_id"] = *parent;
+    auto r = client.post("/api/activities/", body, account.access);
+    EXPECT_EQ(r.status, 201) << r.body;
+    return r.json.at("id").as_int64();
+  }
+
+  HttpResult import(const std::string& body, const std::string& type) {
+    return client.send(http::verb::post, "/api/import/", body,
+                       {{"Authorization", "Bearer " + account.access}, {"Content-Type", type}});
+  }
+
+  json::array entries() {
+    return client.get("/api/time-tracking/entries/", account.access).json.as_array();
+  }
+};
+
+TEST_F(Transfer, ImportsJsonAndCsvAndExportsThemBack) {
+  auto work = activity("Work");
+  auto coding = activity("Coding", work);
+  activity("Coding");  // a second "Coding" at the top: by name alone it is ambiguous
+  const std::int64_t t = now_ms() - 100 * kMinute;
+  WsClient live(server.port(), account.access);
+  ASSERT_TRUE(live.open());
+
+  json::array rows{
+      json::object{{"activity", "Work / Coding"},
+                   {"start_time", format_instant(t)},
+                   {"end_time", format_instant(t + 30 * kMinute)}},
+      json::object{{"activity_id", work},
+                   {"start_time", format_instant(t + 30 * kMinute)},
+                   {"end_time", format_instant(t + 45 * kMinute)}},
+  };
+  auto r = import(json::serialize(rows), "application/json");
+  ASSERT_EQ(r.status, 201) << r.body;
+  EXPECT_EQ(r.json.at("imported"), 2);
+  EXPECT_EQ(live.next_of("entry_created")->at("imported"), 2);
+
+  const std::string csv = "start_time,end_time,activity,note\n" + format_instant(t + 50 * kMinute) +
+                          "," + format_instant(t + 60 * kMinute) +
+                          ",\"Work / Coding\",\"a, note\"\n";
+  r = import(csv, "text/csv");
+  ASSERT_EQ(r.status, 201) << r.body;
+  EXPECT_EQ(entries().size(), 3u);
+
+  auto exported = client.get("/api/export/?format=json", account.access);
+  ASSERT_EQ(exported.status, 200) << exported.body;
+  EXPECT_EQ(exported.header("transfer-encoding"), "chunked");
+  const auto& list = exported.json.as_array();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0].at("activity_id"), coding);
+  EXPECT_EQ(list[0].at("activity_path"), (json::array{"Work", "Coding"}));
+  EXPECT_EQ(list[0].at("duration_minutes").to_number<double>(), 30.0);
+  EXPECT_EQ(list[1].at("activity"), "Work");
+
+  auto as_csv = client.get("/api/export/?format=csv", account.access);
+  ASSERT_EQ(as_csv.status, 200);
+  EXPECT_EQ(as_csv.header("content-type"), "text/csv; charset=utf-8");
+  EXPECT_EQ(as_csv.body.substr(0, as_csv.body.find('\r')),
+            "id,activity_id,activity,start_time,end_time,duration_minutes,areas");
+  EXPECT_NE(as_csv.body.find(",Work / Coding," + format_instant(t) + ","), std::string::npos)
+      << as_csv.body;
+
+  // The export reads back into another account by activity path.
+  Account other = sign_up(client);
+  auto other_work = client.post("/api/activities/", json::object{{"name", "Work"}}, other.access)
+                        .json.at("id")
+                        .as_int64();
+  client.post("/api/activities/", json::object{{"name", "Coding"}, {"parent_id", other_work}},
+              other.access);
+  auto again =
+      client.send(http::verb::post, "/api/import/", as_csv.body,
+                  {{"Authorization", "Bearer " + other.access}, {"Content-Type", "text/csv"}});
+  EXPECT_EQ(again.status, 201) << again.body;
+  EXPECT_EQ(again.json.at("imported"), 3);
+}
+
+TEST_F(Transfer, AnyBadRowRefusesTheWholeImportAndSaysWhere) {
+  activity("Work");
+  const std::int64_t t = now_ms() - 100 * kMinute;
+  auto row = [&](const std::string& activity, std::int64_t from, std::int64_t to) {
+    return json::object{{"activity", activity},
+                        {"start_time", format_instant(from)},
+                        {"end_time", format_instant(to)}};
+  };
+  json::array rows{
+      row("Work", t, t + 10 * kMinute),                               // fine
+      row("Gardening", t + 10 * kMinute, t + 20 * kMinute),           // unknown
+      row("Work", t + 20 * kMinute, t + 15 * kMinute),                // backwards
+      row("Work", t + 5 * kMinute, t + 8 * kMinute),                  // overlaps row 1
+      row("Work", now_ms() + 60 * kMinute, now_ms() + 90 * kMinute),  // future
+      json::object{{"activity", "Work"}, {"start_time", "yesterday"}, {"end_time", nullptr}},
+  };
+  auto r = import(json::serialize(rows), "application/json");
+  ASSERT_EQ(r.status, 400) << r.body;
+  EXPECT_EQ(r.json.at("error_count"), 5);
+  const auto& problems = r.json.at("rows").as_array();
+  ASSERT_EQ(problems.size(), 5u);
+  EXPECT_EQ(problems[0].at("row"), 2);
+  EXPECT_EQ(problems[0].at("errors").at("activity").at(0), "No activity is named \"Gardening\".");
+  EXPECT_EQ(problems[1].at("errors").at("end_time").at(0), "The end must be after the start.");
+  EXPECT_EQ(problems[2].at("errors").at("detail").at(0), "This entry overlaps the entry of row 1.");
+  EXPECT_EQ(problems[3].at("errors").at("end_time").at(0), "The end cannot be in the future.");
+  EXPECT_TRUE(problems[4].at("errors").as_object().contains("start_time"));
+  EXPECT_TRUE(problems[4].at("errors").as_object().contains("end_time"));
+  EXPECT_TRUE(entries().empty());  // all or nothing
+
+  // Importing the same file twice: every row overlaps what the first import stored.
+  json::array once{row("Work", t, t + 10 * kMinute)};
+  EXPECT_EQ(import(json::serialize(once), "application/json").status, 201);
+  auto twice = import(json::serialize(once), "application/json");
+  EXPECT_EQ(twice.status, 400);
+  EXPECT_EQ(twice.json.at("rows").at(0).at("errors").at("detail").at(0),
+            "This entry overlaps an existing entry.");
+
+  struct Refusal {
+    std::string body, type;
+    int status;
+  };
+  const Refusal refusals[] = {
+      {"{\"not\": \"a list\"}", "application/json", 400},
+      {"[]", "application/json", 400},
+      {"activity,start_time\nWork,x\n", "text/csv", 400},  // no end_time column
+      {"start_time,end_time,activity\n", "text/plain", 415},
+  };
+  for (const auto& c : refusals) {
+    auto refused = import(c.body, c.type);
+    EXPECT_EQ(refused.status, c.status) << c.body.substr(0, 40) << ": " << refused.body;
+    EXPECT_FALSE(refused.first_error("detail").empty()) << refused.body;
+  }
+  EXPECT_EQ(client.get("/api/export/?format=xml", account.access).status, 400);
+  // Past the size cap the body is not even read.
+  auto too_large = raw_exchange(
+      server.port(),
+      "POST /api/import/ HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "Authorization: Bearer " +
+          account.access + "\r\nContent-Type: text/csv\r\nContent-Length: 40000000\r\n\r\n");
+  EXPECT_EQ(too_large.rfind("HTTP/1.1 413", 0), 0u) << too_large;
+}
+
+}  // namespace
+}  // namespace hourloom::test
