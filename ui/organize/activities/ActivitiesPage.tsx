@@ -8,7 +8,6 @@ import { ActivityFormTour } from "../../core/tour/activityForm/ActivityFormTour"
 import { Button } from "../../core/ui/Button";
 import { EmptyState } from "../../core/ui/Card";
 import { MUTED_TEXT } from "../../core/ui/styles";
-import { activityFormTour } from "../../core/tour/activityForm/ActivityFormTour";
 import { tourAnchor } from "../../core/ui/tourAnchors";
 import { ActivityEditorDialog, type FormTourSlot } from "../editor/ActivityEditorDialog";
 import type { EditorTarget } from "../editor/useActivityForm";
@@ -160,7 +159,6 @@ export function ActivitiesPage() {
           addActivity={addActivity}
           updateActivity={updateActivity}
           onClose={closeEditor}
-          formTour={activityFormTour}
         />
       )}
       <DeleteActivityDialog

@@ -23,8 +23,3 @@ export function ActivityFormTour({ container, usesAreas, onFinish }: ActivityFor
     />
   );
 }
-
-/** The tour as the editor's slot takes it: one function, the same on every render. */
-export function activityFormTour(props: ActivityFormTourProps) {
-  return <ActivityFormTour {...props} />;
-}
