@@ -84,14 +84,6 @@ describe("screenshots in Chromium", () => {
             /New York \(GMT-[45]\).*Berlin \(GMT\+[12]\)/,
           );
           await shoot(page, name("track-timezone-banner"));
-
-          await page.goto(`${origin}/onboarding`);
-          await page
-            .getByRole("list", { name: "Default areas" })
-            .getByRole("listitem")
-            .first()
-            .waitFor();
-          await shoot(page, name("onboarding"));
         } finally {
           await browser.close();
         }

@@ -19,7 +19,8 @@ beforeAll(async () => {
   await mkdir(OUT_DIR, { recursive: true });
   server = await startServer();
   email = newEmail();
-  await signUp(server.origin, email);
+  // Not through onboarding yet: the welcome screen and the tour show only then.
+  await signUp(server.origin, email, "UTC", { onboarded: false });
 });
 
 afterAll(async () => {
@@ -29,16 +30,19 @@ afterAll(async () => {
 /** Waits until the spotlight has stopped moving and nothing is still fading in. */
 async function shoot(page: Page, file: string) {
   const spotlight = page.locator("[data-tour-spotlight]");
+  // A dialog step scrolls its target into view a moment after it shows.
+  await page.waitForTimeout(400);
   let last = "";
   for (let tries = 0; tries < 50; tries++) {
     const box = (await spotlight.count()) > 0 ? await spotlight.boundingBox() : null;
     const now = JSON.stringify(box);
     if (now === last) break;
     last = now;
-    await page.waitForTimeout(100);
+    await page.waitForTimeout(150);
   }
+  // A transition that a newer one replaces ends cancelled: settled is enough.
   await page.evaluate(() =>
-    Promise.all(
+    Promise.allSettled(
       document
         .getAnimations()
         .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)

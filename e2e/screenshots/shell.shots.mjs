@@ -8,7 +8,7 @@ import { mkdir, writeFile } from "node:fs/promises";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { Session, makeProfile, sleep, waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { PASSWORD, newEmail, signUp } from "../support/api.ts";
+import { PASSWORD, call, newEmail, signIn, signUp } from "../support/api.ts";
 import { COMPUTER_ZONE, OUT_DIR, PROFILE_ZONE, SIZES, THEMES, shotName } from "./screens.ts";
 
 let profile;
@@ -114,6 +114,15 @@ describe("screenshots in the desktop program", () => {
         );
         await shoot(name("track-timezone-banner"));
 
+        // The welcome screen and the tour are for accounts not yet through onboarding.
+        const token = await signIn(profile.origin, email);
+        const onboarded = (done) =>
+          call(profile.origin, "auth/profile/", {
+            method: "PATCH",
+            token,
+            body: JSON.stringify({ onboarding_completed: done }),
+          });
+        await onboarded(false);
         await open("/onboarding");
         await waitForText("Use Life Areas");
         await shoot(name("onboarding"));
@@ -122,6 +131,7 @@ describe("screenshots in the desktop program", () => {
           run("return document.querySelector('[data-guided-tour] [role=dialog]') !== null;"),
         );
         await shoot(name("onboarding-tour-area-card"));
+        await onboarded(true);
 
         await open("/track");
         await session.click(await element("button[aria-label='Sign Out']"));

@@ -185,6 +185,11 @@ describe("onboarding in the browser", () => {
     const first = tourCard(page, "Icon & Name");
     expect(await counterOf(first)).toBe("1 / 9");
     await expect.poll(() => editor.getByLabel("Activity Name").inputValue()).toBe("Play Tennis");
+    // The focus moving onto the card leaves a name already filled in: nothing to complain of.
+    await first.getByRole("button", { name: "Next" }).evaluate((button) => {
+      if (document.activeElement !== button) throw new Error("the card's button has no focus");
+    });
+    expect(await editor.getByText("Name is required").count()).toBe(0);
     // The card stands above the modal dialog, and a press beside it closes nothing.
     const box = await first.boundingBox();
     if (!box) throw new Error("the card is not drawn");

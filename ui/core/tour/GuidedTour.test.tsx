@@ -197,12 +197,12 @@ describe("a tour over a modal dialog", () => {
     render(<DialogWithTour onComplete={onComplete} />);
     const editor = screen.getByRole("dialog", { name: "Add New Activity" });
     const tourCard = within(editor).getByRole("dialog", { name: "Title name" });
-    // Not hidden from assistive technology by the modal dialog, and focus starts on it.
+    // Not hidden from assistive technology by the modal dialog, and focus moves onto it.
     expect(tourCard.closest("[aria-hidden='true']")).toBeNull();
-    expect(document.activeElement?.textContent).toBe("Next");
     expect(document.body.hasAttribute(TOUR_DIALOG_STEP_ATTRIBUTE)).toBe(true);
-
     await act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+    expect(document.activeElement?.textContent).toBe("Next");
+
     fireEvent.pointerDown(document.body, { button: 0 });
     fireEvent.click(document.body);
     fireEvent.pointerDown(within(editor).getByLabelText("Activity Name"));

@@ -89,12 +89,18 @@ export function GuidedTour({
     };
   }, [inDialog, stepId]);
 
-  // The keyboard starts on the way forward.
+  // The keyboard starts on the way forward: one task later, after what the step's entry asked
+  // of the page (a form filling in its example, say), so that leaving a field finds it done.
   useEffect(() => {
     if (stepId === undefined) return;
-    const card = cardRef.current;
-    const forward = card?.querySelector<HTMLElement>("[data-tour-forward]");
-    (forward ?? card?.querySelector<HTMLElement>("button"))?.focus({ preventScroll: true });
+    const timer = setTimeout(() => {
+      const card = cardRef.current;
+      const forward = card?.querySelector<HTMLElement>("[data-tour-forward]");
+      (forward ?? card?.querySelector<HTMLElement>("button"))?.focus({ preventScroll: true });
+    }, 0);
+    return () => {
+      clearTimeout(timer);
+    };
   }, [stepId]);
 
   const end = useCallback((then: (() => void) | undefined) => {

@@ -15,7 +15,8 @@ export function Spotlight({ target }: { target: Box | null }) {
     <div
       aria-hidden
       data-tour-spotlight
-      className="fixed motion-safe:transition-[top,left,width,height] motion-safe:duration-200 motion-safe:ease-out"
+      // No easing: the window must stay on its target while the page scrolls under it.
+      className="fixed"
       style={{
         top: hole.top,
         left: hole.left,

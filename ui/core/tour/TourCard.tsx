@@ -58,7 +58,6 @@ export function TourCard({
         "pointer-events-auto fixed flex max-w-[calc(100vw-2rem)] flex-col gap-3 rounded-xl p-5 shadow-xl",
         // A dimmed dark page is nearly as dark as a surface: the card stands a shade lighter.
         "dark:border-neutral-700 dark:bg-neutral-800",
-        "motion-safe:transition-[top,left] motion-safe:duration-200 motion-safe:ease-out",
       )}
       style={placementStyle(placement)}
     >
