@@ -42,21 +42,27 @@ describe("SecondTicker", () => {
   });
 
   it("schedules nothing more while frames are held back, and is right on the first one after", () => {
+    const frame = globalThis.requestAnimationFrame.bind(globalThis);
+    let hidden = false;
     const held: FrameRequestCallback[] = [];
     const request = vi
       .spyOn(globalThis, "requestAnimationFrame")
-      .mockImplementation((callback) => held.push(callback));
+      .mockImplementation((callback) => (hidden ? held.push(callback) : frame(callback)));
     const listener = vi.fn();
     const leave = SecondTicker.subscribe(listener);
+    vi.advanceTimersByTime(2_000);
 
-    // A hidden window: the frame asked for never comes, and no timer waits behind it.
+    // The window hides: the next second's frame never comes, and no timer waits behind it.
+    hidden = true;
+    const [heardBefore, askedBefore] = [listener.mock.calls.length, request.mock.calls.length];
     vi.advanceTimersByTime(10_000);
-    expect(request).toHaveBeenCalledOnce();
+    expect(held).toHaveLength(1);
+    expect(request).toHaveBeenCalledTimes(askedBefore + 1);
     expect(vi.getTimerCount()).toBe(0);
-    expect(listener).toHaveBeenCalledOnce();
+    expect(listener).toHaveBeenCalledTimes(heardBefore);
 
-    const shown = held.pop();
-    shown?.(performance.now());
+    hidden = false;
+    held[0]?.(performance.now());
     expect(listener).toHaveBeenLastCalledWith(Date.now());
     leave();
   });
