@@ -66,7 +66,7 @@ export const HistoryChart = memo(function HistoryChart({
           cy={y}
           r={radius}
           fill={dotColor(payload, color)}
-          stroke="#ffffff"
+          className="stroke-surface"
           strokeWidth={2}
         />
       );
