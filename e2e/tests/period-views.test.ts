@@ -67,7 +67,7 @@ describe("the daily, weekly and monthly views in the browser", () => {
     await meetings.and(page.locator('[aria-pressed="false"]')).waitFor();
 
     // Paging away from today and back.
-    await page.getByRole("button", { name: "Next", exact: true }).click();
+    await page.getByRole("button", { name: "Next day", exact: true }).click();
     expect(await page.getByRole("button", { name: "Today" }).isDisabled()).toBe(false);
     await page.getByRole("button", { name: "Today" }).click();
     expect(await page.getByRole("button", { name: "Today" }).isDisabled()).toBe(true);
@@ -88,7 +88,7 @@ describe("the daily, weekly and monthly views in the browser", () => {
     expect(weekRequests.at(-1)).toMatch(/^\?date=\d{4}-\d{2}-\d{2}&week_start_day=[0-6]$/);
 
     const count = weekRequests.length;
-    await page.getByRole("button", { name: "Next", exact: true }).click();
+    await page.getByRole("button", { name: "Next week", exact: true }).click();
     await expect.poll(() => weekRequests.length).toBe(count + 1);
     expect(await page.getByRole("button", { name: "This Week" }).isDisabled()).toBe(false);
     await page.getByRole("button", { name: "This Week" }).click();

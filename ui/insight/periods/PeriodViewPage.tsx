@@ -128,6 +128,7 @@ export function PeriodViewPage({ kind }: { kind: PeriodPageKind }) {
       <div className="mb-4">
         <PeriodBar
           label={periodDateLabel(kind, date, weekStartDay)}
+          unit={page.unit}
           returnLabel={page.returnLabel}
           returnDisabled={current}
           onPrevious={() => {
