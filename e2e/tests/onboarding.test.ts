@@ -1,5 +1,5 @@
 import type { Locator, Page } from "playwright-core";
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, onTestFinished } from "vitest";
 import { PASSWORD, newEmail } from "../support/api";
 import { browserSuite } from "../support/suite";
 
@@ -72,6 +72,30 @@ async function spotlit(page: Page): Promise<{ anchor: string; text: string } | n
     }
     return null;
   });
+}
+
+/**
+ * Whether the dialog has scrolled the anchor 16 px below its top (or as far as it goes) and the
+ * tour's card lies inside the dialog's box.
+ */
+async function scrolledToWithCardInside(dialog: Locator, anchor: string): Promise<boolean> {
+  return dialog.evaluate((box, name) => {
+    const frame = box.getBoundingClientRect();
+    const target = document.querySelector(`[data-tour="${name}"]`)?.getBoundingClientRect();
+    const card = document
+      .querySelector("[data-guided-tour] [role=dialog]")
+      ?.getBoundingClientRect();
+    if (!target || !card) return false;
+    const scrolled =
+      Math.abs(target.top - frame.top - 16) <= 2 ||
+      box.scrollTop + box.clientHeight >= box.scrollHeight - 1;
+    const inside =
+      card.top >= frame.top &&
+      card.left >= frame.left &&
+      card.bottom <= frame.bottom &&
+      card.right <= frame.right;
+    return scrolled && inside;
+  }, anchor);
 }
 
 /** Where on the page a press lands, and whether the tour's card is what it meets. */
@@ -224,6 +248,9 @@ describe("onboarding in the browser", () => {
   it("starts the form tour on the first Add, filling in the example over the dialog", async () => {
     const { page } = suite.browser;
     const origin = suite.server.origin;
+    // A small window: the dialog fills its height, and tall parts of the form outgrow it.
+    await page.setViewportSize({ width: 1024, height: 700 });
+    onTestFinished(() => page.setViewportSize({ width: 1280, height: 800 }));
     await signUpThroughForm(page);
     await page.getByRole("button", { name: "Skip" }).click();
     await page.waitForURL(`${origin}/track`);
@@ -246,19 +273,24 @@ describe("onboarding in the browser", () => {
     await page.mouse.click(5, 5);
     expect(await editor.count()).toBe(1);
 
-    const titles = [
-      "Icon & Name",
-      "Parent Activity",
-      "Area Assignments",
-      "Time Goals",
-      "Minimum Goal",
-      "Maximum Goal",
-      "Exact Goal",
-      "Period Strategy",
-    ];
-    for (const [at, title] of titles.entries()) {
+    const steps = [
+      ["Icon & Name", "icon-name-section"],
+      ["Parent Activity", "parent-activity-section"],
+      ["Area Assignments", "area-assignments-section"],
+      ["Time Goals", "time-goal-section"],
+      ["Minimum Goal", "goal-type"],
+      ["Maximum Goal", "goal-type"],
+      ["Exact Goal", "goal-type"],
+      ["Period Strategy", "goal-period"],
+    ] as const;
+    for (const [at, [title, anchor]] of steps.entries()) {
       const card = tourCard(page, title);
       expect(await counterOf(card)).toBe(`${String(at + 1)} / 9`);
+      // Once the dialog has scrolled the step's part to its top, the card stands inside the
+      // dialog's box: it is drawn inside the dialog, and WebKit cuts off what lies beyond.
+      await expect
+        .poll(() => scrolledToWithCardInside(editor, anchor), { timeout: 5000 })
+        .toBe(true);
       await card.getByRole("button", { name: "Next" }).click();
     }
     const last = tourCard(page, "Target Duration");
