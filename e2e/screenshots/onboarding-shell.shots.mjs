@@ -102,6 +102,7 @@ afterAll(() => session?.close());
 describe("screenshots of onboarding in the desktop program", () => {
   for (const theme of THEMES) {
     for (const size of SIZES) {
+      // Twenty-odd pictures, each once the page has come to rest: longer than the usual limit.
       it(`${theme} at ${size.width}x${size.height}`, async () => {
         const name = (screen) => shotName("shell", theme, size, `onboarding-${screen}`);
         // Every run meets the welcome screen and the whole tour afresh.
@@ -144,7 +145,7 @@ describe("screenshots of onboarding in the desktop program", () => {
           if (at + 1 < FORM_TOUR_TITLES.length)
             await press('[data-guided-tour] [role="dialog"]', "Next");
         }
-      });
+      }, 600_000);
     }
   }
 });
