@@ -84,6 +84,7 @@ const card = (page: Page, title: string): Locator =>
 describe("onboarding screenshots in Chromium", () => {
   for (const theme of THEMES) {
     for (const size of SIZES) {
+      // Thirty-odd pictures, each once the page has come to rest: longer than the usual limit.
       it(`${theme} at ${String(size.width)}x${String(size.height)}`, async () => {
         if (!server) throw new Error("no server");
         const origin = server.origin;
@@ -139,7 +140,7 @@ describe("onboarding screenshots in Chromium", () => {
         } finally {
           await browser.close();
         }
-      });
+      }, 600_000);
     }
   }
 });
