@@ -52,8 +52,9 @@ async function trackedName(page: Page): Promise<string | null> {
 }
 
 /**
- * The tour anchor the spotlight's window surrounds (8 px around it), with that element's text;
- * null while there is no window or it surrounds no anchor.
+ * The tour anchor the spotlight's window surrounds (8 px around its visible part: a target taller
+ * than the window, such as a long day's timeline, is cut at the window's edges), with that
+ * element's text; null while there is no window or it surrounds no anchor.
  */
 async function spotlit(page: Page): Promise<{ anchor: string; text: string } | null> {
   return page.evaluate(() => {
@@ -61,7 +62,13 @@ async function spotlit(page: Page): Promise<{ anchor: string; text: string } | n
     if (!hole) return null;
     const near = (a: number, b: number) => Math.abs(a - b) <= 1.5;
     for (const element of document.querySelectorAll<HTMLElement>("[data-tour]")) {
-      const box = element.getBoundingClientRect();
+      const whole = element.getBoundingClientRect();
+      const box = {
+        left: Math.max(whole.left, 0),
+        top: Math.max(whole.top, 0),
+        right: Math.min(whole.right, window.innerWidth),
+        bottom: Math.min(whole.bottom, window.innerHeight),
+      };
       if (
         near(box.left - 8, hole.left) &&
         near(box.top - 8, hole.top) &&
