@@ -2,27 +2,16 @@
 // the keyboard and find the order kept over a reload.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { callApi, onboardedAccount, signInThroughForm } from "./account.mjs";
 import { Session, makeProfile, waitFor } from "./harness.mjs";
 
-const PASSWORD = "correct horse battery";
 const KEY = { space: "\uE00D", left: "\uE012" };
 
 let session;
 let origin;
 let token;
 
-async function api(path, init = {}) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    ...init,
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-  });
-  const answer = await response.json();
-  assert.ok(response.ok, `${path} answered ${response.status}: ${JSON.stringify(answer)}`);
-  return answer;
-}
+const api = (path, init) => callApi(origin, token, path, init);
 
 // The areas' names in the order the cards stand.
 const cardOrder = () =>
@@ -31,53 +20,40 @@ const cardOrder = () =>
       .map((button) => button.getAttribute("aria-label").slice("Edit ".length));`);
 
 const shown = (css) =>
-  session.execute(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
+  session.execute(
+    `return document.querySelector(${JSON.stringify(css)}) !== null;`,
+  );
 
 before(async () => {
   session = await Session.start(await makeProfile());
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  origin = await session.backendOrigin();
-  const email = `areas-${Date.now()}@example.com`;
-  ({
-    tokens: { access: token },
-  } = await api("auth/signup/", {
-    method: "POST",
-    body: JSON.stringify({
-      email,
-      password: PASSWORD,
-      password_confirm: PASSWORD,
-      turnstile_token: "e2e",
-      timezone: "UTC",
-    }),
-  }));
-  // Onboarding done, so that signing in leads to the track screen.
-  await api("auth/complete-onboarding/", {
-    method: "POST",
-    body: JSON.stringify({ use_areas: true }),
-  });
-
-  await session.navigate("hourloom://app/signin");
-  await session.type(
-    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
-    email,
+  await waitFor("the page", async () =>
+    (await session.url()).startsWith("hourloom://app/"),
   );
-  await session.type(await session.find('input[type="password"]'), PASSWORD);
-  await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track");
+  origin = await session.backendOrigin();
+  const account = await onboardedAccount(origin, "areas");
+  token = account.token;
+
+  await signInThroughForm(session, account.email);
 });
 
 after(() => session?.close());
 
 test("the areas screen adds an area and keeps a keyboard move over a reload", async () => {
   await session.navigate("hourloom://app/settings/areas");
-  const add = await waitFor("the add button", () => session.find('[data-tour="add-area-button"]'));
+  const add = await waitFor("the add button", () =>
+    session.find('[data-tour="add-area-button"]'),
+  );
   const [first, second, third, ...rest] = await cardOrder();
   assert.ok(third, "the sample data gives at least three areas");
 
   await session.click(add);
-  const name = await waitFor("the editor", () => session.find('[role="dialog"] input'));
+  const name = await waitFor("the editor", () =>
+    session.find('[role="dialog"] input'),
+  );
   await session.type(name, "Reading");
-  await session.click(await session.find('[role="dialog"] button[type="submit"]'));
+  await session.click(
+    await session.find('[role="dialog"] button[type="submit"]'),
+  );
   await waitFor("the notice", () =>
     session.execute(
       `return [...document.querySelectorAll('[role="alert"]')].some((n) => n.textContent === "Area created");`,
@@ -108,7 +84,9 @@ test("the areas screen adds an area and keeps a keyboard move over a reload", as
   assert.deepEqual(await cardOrder(), moved);
   await waitFor("the stored order", async () => {
     const stored = await api("areas/");
-    return JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved);
+    return (
+      JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved)
+    );
   });
 
   // The old document is marked: its cards must not pass for the new one's.

@@ -2,9 +2,9 @@
 // the slice under the mouse, a row opens its history, and a daily row starts and stops tracking.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { callApi, onboardedAccount, signInThroughForm } from "./account.mjs";
 import { Session, makeProfile, waitFor } from "./harness.mjs";
 
-const PASSWORD = "correct horse battery";
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 let profile;
@@ -12,18 +12,7 @@ let origin; // where the running program's backend listens
 let session;
 let token;
 
-async function api(path, init = {}) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    ...init,
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-  });
-  const text = await response.text();
-  assert.ok(response.ok, `${path} answered ${response.status}: ${text}`);
-  return text ? JSON.parse(text) : null;
-}
+const api = (path, init) => callApi(origin, token, path, init);
 
 const run = (script, args = []) => session.execute(script, args);
 
@@ -39,7 +28,9 @@ async function button(name, scope = "body") {
 }
 
 async function press(name, scope) {
-  await session.click(await waitFor(`the button ${name}`, () => button(name, scope)));
+  await session.click(
+    await waitFor(`the button ${name}`, () => button(name, scope)),
+  );
 }
 
 const dialogText = () =>
@@ -50,33 +41,13 @@ before(async () => {
   profile = await makeProfile({ TZ: "UTC" });
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  const email = `statistics-${Date.now()}@example.com`;
-  ({
-    tokens: { access: token },
-  } = await api("auth/signup/", {
-    method: "POST",
-    body: JSON.stringify({
-      email,
-      password: PASSWORD,
-      password_confirm: PASSWORD,
-      turnstile_token: "e2e",
-      timezone: "UTC",
-    }),
-  }));
-  await api("auth/complete-onboarding/", {
-    method: "POST",
-    body: JSON.stringify({ use_areas: true }),
-  });
-
-  await session.navigate("hourloom://app/signin");
-  await session.type(
-    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
-    email,
+  await waitFor("the page", async () =>
+    (await session.url()).startsWith("hourloom://app/"),
   );
-  await session.type(await session.find('input[type="password"]'), PASSWORD);
-  await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track");
+  const account = await onboardedAccount(origin, "statistics");
+  token = account.token;
+
+  await signInThroughForm(session, account.email);
 });
 
 after(() => session?.close());
@@ -85,10 +56,14 @@ test("the ring names the slice under the mouse, and a row opens its history", as
   await session.navigate("hourloom://app/statistics");
   // Yesterday is always a whole sample day.
   await session.click(
-    await waitFor("the period bar", () => session.find('button[aria-label="Previous day"]')),
+    await waitFor("the period bar", () =>
+      session.find('button[aria-label="Previous day"]'),
+    ),
   );
   await waitFor("the ring", () =>
-    run(`return document.querySelectorAll('[role="img"] path.recharts-sector').length > 2;`),
+    run(
+      `return document.querySelectorAll('[role="img"] path.recharts-sector').length > 2;`,
+    ),
   );
 
   // A point on the ring's first slice, in the page's pixels.
@@ -110,7 +85,9 @@ test("the ring names the slice under the mouse, and a row opens its history", as
         type: "pointer",
         id: "mouse",
         parameters: { pointerType: "mouse" },
-        actions: [{ type: "pointerMove", duration: 0, x: point[0], y: point[1] }],
+        actions: [
+          { type: "pointerMove", duration: 0, x: point[0], y: point[1] },
+        ],
       },
     ],
   });
@@ -123,12 +100,17 @@ test("the ring names the slice under the mouse, and a row opens its history", as
       return { text: text.textContent, left: box.x, right: box.x + box.width, width: ring.width };`),
   );
   assert.match(label.text, /\d+(h|m).*\(\d+\.\d%\)$/);
-  assert.ok(label.left >= 0 && label.right <= label.width, "the label stays inside the chart");
+  assert.ok(
+    label.left >= 0 && label.right <= label.width,
+    "the label stays inside the chart",
+  );
   await session.command("DELETE", "/actions");
 
   await press("Deep work", "main");
   await waitFor("the history", () =>
-    run(`return document.querySelector('[role="dialog"] path.recharts-curve') !== null;`),
+    run(
+      `return document.querySelector('[role="dialog"] path.recharts-curve') !== null;`,
+    ),
   );
   assert.match(await dialogText(), /Trend(Up|Down|Stable)/);
   const days = await dialogText();
@@ -137,8 +119,13 @@ test("the ring names the slice under the mouse, and a row opens its history", as
     const text = await dialogText();
     return text !== days && /\d{4} — /.test(text) && !text.includes("Loading");
   });
-  await session.click(await session.find('[role="dialog"] button[aria-label="Close"]'));
-  await waitFor("the dialog to close", async () => (await dialogText()) === null);
+  await session.click(
+    await session.find('[role="dialog"] button[aria-label="Close"]'),
+  );
+  await waitFor(
+    "the dialog to close",
+    async () => (await dialogText()) === null,
+  );
 });
 
 test("a daily row starts its activity, and a second press stops it", async () => {
@@ -155,7 +142,9 @@ test("a daily row starts its activity, and a second press stops it", async () =>
     return current?.activity_id === deepWork.id;
   });
   await waitFor("the running row", () =>
-    run(`return document.querySelector('main button[aria-pressed="true"]')?.textContent;`),
+    run(
+      `return document.querySelector('main button[aria-pressed="true"]')?.textContent;`,
+    ),
   );
 
   await press("Deep work", "main");

@@ -3,9 +3,9 @@
 // native window full screen and leaving gives the window back.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
+import { callApi, onboardedAccount, signInThroughForm } from "./account.mjs";
 import { Session, makeProfile, waitFor } from "./harness.mjs";
 
-const PASSWORD = "correct horse battery";
 const KEY = { escape: "\uE00C" };
 
 let profile;
@@ -14,18 +14,7 @@ let session;
 let token;
 const ids = new Map();
 
-async function api(path, init = {}) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    ...init,
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-  });
-  const text = await response.text();
-  assert.ok(response.ok, `${path} answered ${response.status}: ${text}`);
-  return text ? JSON.parse(text) : null;
-}
+const api = (path, init) => callApi(origin, token, path, init);
 
 // A tile's state: whether it runs, and the time it shows ("" for none).
 const tile = (name) =>
@@ -52,30 +41,19 @@ const press = async (name) =>
 const commands = () => session.execute("return window.__trackingCommands;");
 
 const windowSize = () =>
-  session.execute("return [innerWidth, innerHeight, screen.width, screen.height];");
+  session.execute(
+    "return [innerWidth, innerHeight, screen.width, screen.height];",
+  );
 
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  const email = `track-${Date.now()}@example.com`;
-  ({
-    tokens: { access: token },
-  } = await api("auth/signup/", {
-    method: "POST",
-    body: JSON.stringify({
-      email,
-      password: PASSWORD,
-      password_confirm: PASSWORD,
-      turnstile_token: "e2e",
-      timezone: "UTC",
-    }),
-  }));
-  await api("auth/complete-onboarding/", {
-    method: "POST",
-    body: JSON.stringify({ use_areas: true }),
-  });
+  await waitFor("the page", async () =>
+    (await session.url()).startsWith("hourloom://app/"),
+  );
+  const account = await onboardedAccount(origin, "track");
+  token = account.token;
   await api("auth/clear-all-data/", {
     method: "POST",
     body: JSON.stringify({ confirmation: "delete" }),
@@ -83,19 +61,18 @@ before(async () => {
   for (const name of ["Alpha", "Beta"]) {
     const created = await api("activities/", {
       method: "POST",
-      body: JSON.stringify({ name, trackable: true, parent_id: null, assignments: [], goal: null }),
+      body: JSON.stringify({
+        name,
+        trackable: true,
+        parent_id: null,
+        assignments: [],
+        goal: null,
+      }),
     });
     ids.set(name, created.id);
   }
 
-  await session.navigate("hourloom://app/signin");
-  await session.type(
-    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
-    email,
-  );
-  await session.type(await session.find('input[type="password"]'), PASSWORD);
-  await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track");
+  await signInThroughForm(session, account.email);
   await waitFor("the tiles", async () => (await tile("Beta")) !== null);
   // Every tracking command the page sends, in order.
   await session.execute(`
@@ -131,7 +108,10 @@ test("a press starts a tile with a counting clock, another switches, the running
   await waitFor("Beta to stop", async () => !(await tile("Beta")).running);
   assert.deepEqual(await commands(), ["start", "switch", "stop"]);
   const running = await api("time-tracking/current/");
-  assert.ok(running === null || running.id === undefined, "nothing runs at the backend");
+  assert.ok(
+    running === null || running.id === undefined,
+    "nothing runs at the backend",
+  );
 });
 
 test("fullscreen makes the native window full screen, and Escape gives it back", async () => {
@@ -142,7 +122,9 @@ test("fullscreen makes the native window full screen, and Escape gives it back",
     return w === sw && h === sh;
   });
   assert.equal(
-    await session.execute('return document.documentElement.getAttribute("data-fullscreen");'),
+    await session.execute(
+      'return document.documentElement.getAttribute("data-fullscreen");',
+    ),
     "true",
   );
   await session.command("POST", "/actions", {
@@ -157,14 +139,19 @@ test("fullscreen makes the native window full screen, and Escape gives it back",
       },
     ],
   });
-  await waitFor("the window again", async () => (await windowSize())[0] === width);
+  await waitFor(
+    "the window again",
+    async () => (await windowSize())[0] === width,
+  );
   await waitFor("the page header", () =>
     session.execute(
       'return [...document.querySelectorAll("h1")].some((h) => h.textContent === "Track Activities");',
     ),
   );
   assert.equal(
-    await session.execute('return document.documentElement.getAttribute("data-fullscreen");'),
+    await session.execute(
+      'return document.documentElement.getAttribute("data-fullscreen");',
+    ),
     null,
   );
 });
