@@ -109,6 +109,48 @@ TEST_F(SharedDatabase, ChangesThroughOneInstanceReachEveryConnectionInCommitOrde
   EXPECT_TRUE(on_b.wait_closed());
 }
 
+// The log-in throttle and refresh-token rotation are decided in the database: attempts and
+// replays spread over both instances count as if they had all reached one.
+TEST_F(SharedDatabase, ThrottleAndTokenRotationHoldAcrossInstances) {
+  HttpClient to_a(a->port()), to_b(b->port());
+  auto account = sign_up(to_a);
+  auto login = [&](HttpClient& via, const std::string& password) {
+    return via.post("/api/auth/login/",
+                    json::object{{"email", account.email}, {"password", password}});
+  };
+  // Simultaneous wrong passwords through both instances: at most five are checked.
+  std::atomic<int> refused{0}, throttled{0};
+  std::vector<std::thread> guesses;
+  for (int i = 0; i < 12; ++i) {
+    guesses.emplace_back([&, i] {
+      HttpClient own(i % 2 ? b->port() : a->port());
+      auto r = own.post("/api/auth/login/",
+                        json::object{{"email", account.email}, {"password", "wrong-password"}});
+      ++(r.status == 401 ? refused : throttled);
+    });
+  }
+  for (auto& t : guesses) t.join();
+  EXPECT_EQ(refused, 5);
+  EXPECT_EQ(throttled, 7);
+  EXPECT_EQ(login(to_a, account.password).status, 429);
+  EXPECT_EQ(login(to_b, account.password).status, 429);
+
+  // R0 -> R1 on A, R1 -> R2 on B; R1 may be replayed on A, R0 ends the session everywhere.
+  auto refresh = [](HttpClient& via, const json::value& token) {
+    return via.post("/api/token/refresh/", json::object{{"refresh", token}});
+  };
+  auto r1 = refresh(to_a, json::value(account.refresh));
+  ASSERT_EQ(r1.status, 200) << r1.body;
+  auto r2 = refresh(to_b, r1.json.at("refresh"));
+  ASSERT_EQ(r2.status, 200) << r2.body;
+  EXPECT_EQ(refresh(to_a, r1.json.at("refresh")).status, 200);
+  WsClient live(b->port(), json::value_to<std::string>(r2.json.at("access")));
+  ASSERT_TRUE(live.open());
+  EXPECT_EQ(refresh(to_a, json::value(account.refresh)).status, 401);
+  EXPECT_EQ(refresh(to_b, r2.json.at("refresh")).status, 401);
+  EXPECT_TRUE(live.wait_closed());
+}
+
 // Writes of a few users spread over both instances by many clients at once: every answer is one
 // a single instance would give, and the database ends with no overlap and at most one running
 // entry per user. HOURLOOM_STORM_SECONDS sets the length (a few seconds by default).
