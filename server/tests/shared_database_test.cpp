@@ -259,7 +259,8 @@ TEST_F(SharedDatabase, KillingOneInstanceLosesNoAcknowledgedChange) {
       close(out[0]);
       std::vector<std::string> args = {HOURLOOM_SERVER_BINARY, "--listen",          "127.0.0.1:0",
                                        "--data-dir",           data.string(),       "--database",
-                                       a->database(),          "--secret-key-file", key};
+                                       a->database(),          "--secret-key-file", key,
+                                       "--no-sample-data"};
       std::vector<char*> argv;
       for (auto& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
@@ -288,10 +289,12 @@ TEST_F(SharedDatabase, KillingOneInstanceLosesNoAcknowledgedChange) {
   // Each client writes its own minutes, so no two entries collide.
   std::mutex mutex;
   std::vector<std::int64_t> acknowledged;
+  std::atomic<int> answered[2] = {0, 0};
+  std::atomic<int> unexpected{0};
   std::atomic<bool> stop{false};
-  auto writer = [&](std::uint16_t port, std::int64_t first_slot) {
+  auto writer = [&](std::uint16_t port, int which) {
     HttpClient client(port);
-    for (std::int64_t slot = first_slot; !stop; slot += 2) {
+    for (std::int64_t slot = which; !stop; slot += 2) {
       const std::int64_t start = now_ms() - 10'000 * kMinute + slot * kMinute;
       HttpResult r;
       try {
@@ -303,20 +306,36 @@ TEST_F(SharedDatabase, KillingOneInstanceLosesNoAcknowledgedChange) {
       } catch (const std::exception&) {
         return;  // the instance is gone; what it had not answered is not acknowledged
       }
-      if (r.status == 201) {
-        std::lock_guard lock(mutex);
-        acknowledged.push_back(r.json.at("entry").at("id").as_int64());
+      if (r.status != 201) {
+        ++unexpected;
+        continue;
       }
+      std::lock_guard lock(mutex);
+      acknowledged.push_back(r.json.at("entry").at("id").as_int64());
+      ++answered[which];
+    }
+  };
+  auto wait_for = [&](int which, int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (answered[which] < count && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   };
   std::thread to_first(writer, first.port, 0), to_second(writer, second.port, 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  // Both instances are taking changes when one of them dies.
+  wait_for(0, 20);
+  wait_for(1, 20);
   first.end(SIGKILL);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The survivor goes on taking them.
+  const int before = answered[1];
+  wait_for(1, before + 20);
   stop = true;
   to_first.join();
   to_second.join();
 
+  EXPECT_EQ(unexpected, 0);
+  EXPECT_GE(answered[0], 20);
+  EXPECT_GE(answered[1], before + 20);
   ASSERT_FALSE(acknowledged.empty());
   std::string ids;
   for (auto id : acknowledged) ids += (ids.empty() ? "" : ",") + std::to_string(id);
