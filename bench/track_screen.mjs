@@ -65,10 +65,15 @@ function instrument() {
     stats.fired[kind] = (stats.fired[kind] ?? 0) + 1;
   };
   const { setTimeout: timeout, setInterval: interval, requestAnimationFrame: frame } = window;
+  // The ticker's timer waits for the next whole second, so its delay varies: one bucket.
+  const timeoutKind = (delay) => {
+    const ms = Math.round(Number(delay) || 0);
+    return ms > 0 && ms <= 1002 ? "timeout up to 1 s" : `timeout ${ms} ms`;
+  };
   window.setTimeout = (callback, delay, ...rest) =>
     timeout(
       (...args) => {
-        count(`timeout ${Math.round(Number(delay) || 0)} ms`);
+        count(timeoutKind(delay));
         if (typeof callback === "function") callback(...args);
       },
       delay,
@@ -156,13 +161,22 @@ try {
       assignments: [],
       goal:
         i % 3 === 0
-          ? { goalType: "minimum", periodType: "daily", targetMinutes: 60, customSchedule: null }
+          ? {
+              goalType: "minimum",
+              periodType: "daily",
+              targetMinutes: 60,
+              customSchedule: null,
+            }
           : null,
     });
     ids.push(created.id);
   }
   await call(origin, "tile-positions/save/", token, {
-    positions: ids.map((activityId, i) => ({ activityId, col: i % 12, row: Math.floor(i / 12) })),
+    positions: ids.map((activityId, i) => ({
+      activityId,
+      col: i % 12,
+      row: Math.floor(i / 12),
+    })),
   });
   await call(origin, "time-tracking/start/", token, { activity_id: ids[0] });
 
@@ -212,7 +226,12 @@ try {
       .value;
   const reset = () =>
     page.evaluate(() => {
-      Object.assign(window.__bench, { commits: 0, components: 0, tiles: 0, fired: {} });
+      Object.assign(window.__bench, {
+        commits: 0,
+        components: 0,
+        tiles: 0,
+        fired: {},
+      });
     });
   const read = () => page.evaluate(() => structuredClone(window.__bench));
 
@@ -226,14 +245,20 @@ try {
   const ticks = elapsed; // the clock ticks once a second
 
   const { windowId } = await cdp.send("Browser.getWindowForTarget");
-  await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "minimized" } });
+  await cdp.send("Browser.setWindowBounds", {
+    windowId,
+    bounds: { windowState: "minimized" },
+  });
   await page.waitForFunction(() => document.visibilityState === "hidden", null, {
     timeout: 5000,
   });
   await reset();
   await sleep(hiddenSeconds * 1000);
   const hidden = await read();
-  await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "normal" } });
+  await cdp.send("Browser.setWindowBounds", {
+    windowId,
+    bounds: { windowState: "normal" },
+  });
   await page.waitForFunction(() => document.visibilityState === "visible");
 
   // The floor: the same screen with nothing running.
@@ -247,6 +272,24 @@ try {
   const idle = await read();
   const idleElapsed = (Date.now() - idleStarted) / 1000;
   const idleScript = (await scriptSeconds()) - idleScriptBefore;
+
+  // For comparison: what a clock read on every animation frame would cost on this page.
+  await page.evaluate(() => {
+    window.__loop = true;
+    const frame = () => {
+      Date.now();
+      if (window.__loop) requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  const loopScriptBefore = await scriptSeconds();
+  const loopStarted = Date.now();
+  await sleep(visibleSeconds * 1000);
+  const loopElapsed = (Date.now() - loopStarted) / 1000;
+  const loopScript = (await scriptSeconds()) - loopScriptBefore;
+  await page.evaluate(() => {
+    window.__loop = false;
+  });
 
   const perMinute = (fired, seconds) =>
     Object.fromEntries(
@@ -274,6 +317,8 @@ try {
   console.log(`  React commits:                   ${hidden.commits}`);
   console.log(`  callbacks per minute, hidden:    ${totalPerMinute(hidden.fired, hiddenSeconds)}`);
   console.log(`    ${JSON.stringify(perMinute(hidden.fired, hiddenSeconds))}`);
+  console.log(`a clock read on every animation frame, for comparison (${visibleSeconds} s)`);
+  console.log(`  script time per second:          ${round((loopScript * 1000) / loopElapsed)} ms`);
 } finally {
   await browser?.close();
   for (const child of [chrome, server]) {

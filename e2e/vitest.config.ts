@@ -8,5 +8,9 @@ export default defineConfig({
     fileParallelism: false,
     testTimeout: 90_000,
     hookTimeout: 60_000,
+    // A poll waits for the page to catch up (a screen loading, a spotlight following its
+    // target); on a busy machine that takes longer than the default second, and the limit only
+    // guards against a hang.
+    expect: { poll: { timeout: 15_000 } },
   },
 });

@@ -15,17 +15,20 @@ const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
 let profile;
 let session;
+// Where the running program's backend listens, as it published it.
+let origin = "";
 let email = "";
 
 beforeAll(async () => {
   await mkdir(OUT_DIR, { recursive: true });
   profile = await makeProfile({ LANG: "C.UTF-8", LC_ALL: "C.UTF-8" });
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   email = newEmail();
-  await signUp(profile.origin, email);
-  const token = await signIn(profile.origin, email);
-  await fetch(`${profile.origin}/api/auth/profile/`, {
+  await signUp(origin, email);
+  const token = await signIn(origin, email);
+  await fetch(`${origin}/api/auth/profile/`, {
     method: "PATCH",
     headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
     body: JSON.stringify({ activity_form_tour_completed: true }),

@@ -95,6 +95,34 @@ describe("statistics and period view screenshots in Chromium", () => {
           // The choice is stored; the next account starts from the default again.
           await page.getByRole("button", { name: "Flat", exact: true }).click();
 
+          await page.getByRole("button", { name: "Area", exact: true }).click();
+          await page.getByRole("heading", { name: "Areas" }).waitFor();
+          await ring.locator("path.recharts-sector").first().waitFor();
+          await shoot("statistics-area");
+          await page.getByRole("button", { name: "Activity", exact: true }).click();
+          await page.getByRole("heading", { name: "Activities" }).waitFor();
+
+          // The sample history reaches a few weeks back; a year before holds nothing.
+          await page.getByRole("button", { name: /^Period: / }).click();
+          await page.getByRole("menuitemradio", { name: "Year" }).click();
+          await page.getByRole("button", { name: "Previous year" }).click();
+          await page.getByText("No data for this period").waitFor();
+          await shoot("statistics-empty");
+
+          await page.getByRole("button", { name: /^Period: / }).click();
+          await page.getByRole("menuitemradio", { name: "Custom" }).click();
+          await page.getByRole("button", { name: "Start", exact: true }).click();
+          await page
+            .getByRole("dialog")
+            .getByRole("button")
+            .filter({ hasText: /^1$/ })
+            .first()
+            .click();
+          await page.getByRole("button", { name: "End", exact: true }).click();
+          await page.getByRole("dialog").waitFor();
+          await shoot("statistics-custom");
+          await page.keyboard.press("Escape");
+
           for (const [screen, path, title] of [
             ["daily", "/daily", "24-Hour Distribution"],
             ["weekly", "/weekly", "Weekly Distribution"],

@@ -17,6 +17,8 @@ const MINUTE = 60_000;
 
 let profile;
 let session;
+// Where the running program's backend listens, as it published it.
+let origin = "";
 
 const run = (script, args = []) => session.execute(script, args);
 
@@ -52,10 +54,11 @@ beforeAll(async () => {
   await mkdir(OUT_DIR, { recursive: true });
   profile = await makeProfile({ TZ: PROFILE_ZONE });
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = newEmail();
-  const token = await signUp(profile.origin, email, PROFILE_ZONE);
-  const api = timelineApi(profile.origin, token);
+  const token = await signUp(origin, email, PROFILE_ZONE);
+  const api = timelineApi(origin, token);
   const now = Date.now();
   const at = (minutesAgo) => new Date(now - minutesAgo * MINUTE);
   await api.clearSince(at(400));

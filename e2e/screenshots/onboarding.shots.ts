@@ -1,16 +1,24 @@
-// Screenshots of onboarding in Chromium: the welcome screen with the areas on and off, a tour
-// step on a screen, and the activity-form tour over the editor's dialog, in both themes and at
-// both window sizes. Not part of the test suites: run by hand with
+// Screenshots of onboarding in Chromium: the welcome screen with the areas on and off, every
+// step of the tour as a new user walks it, and every step of the activity-form tour over the
+// editor's dialog, in both themes and at both window sizes. Not part of the test suites: run by hand with
 //   cd e2e && npx vitest run --config screenshots/vitest.config.ts onboarding
 // after building the UI and the server; the pictures land in $HOURLOOM_SHOTS_DIR.
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, it } from "vitest";
-import { PASSWORD, newEmail, signUp } from "../support/api";
+import { PASSWORD, call, newEmail, signIn, signUp } from "../support/api";
 import { openBrowser } from "../support/browser";
 import { startServer, type RunningServer } from "../support/server";
-import { OUT_DIR, SIZES, THEMES, shotName } from "./screens";
+import {
+  FORM_TOUR_TITLES,
+  ONBOARDING_START,
+  ONBOARDING_TOUR_SHOTS,
+  OUT_DIR,
+  SIZES,
+  THEMES,
+  shotName,
+} from "./screens";
 
 let server: RunningServer | undefined;
 let email = "";
@@ -27,19 +35,37 @@ afterAll(async () => {
   await server?.stop();
 });
 
-/** Waits until the spotlight has stopped moving and nothing is still fading in. */
+/**
+ * Waits until the page has stopped scrolling (a dialog step scrolls its target into view a
+ * moment after it shows, smoothly) and nothing is still fading in, then takes the picture.
+ */
 async function shoot(page: Page, file: string) {
-  const spotlight = page.locator("[data-tour-spotlight]");
-  // A dialog step scrolls its target into view a moment after it shows.
-  await page.waitForTimeout(400);
-  let last = "";
-  for (let tries = 0; tries < 50; tries++) {
-    const box = (await spotlight.count()) > 0 ? await spotlight.boundingBox() : null;
-    const now = JSON.stringify(box);
-    if (now === last) break;
-    last = now;
-    await page.waitForTimeout(150);
-  }
+  await page.evaluate(
+    () =>
+      new Promise<void>((done) => {
+        const start = performance.now();
+        let last = start;
+        const scrolled = () => {
+          last = performance.now();
+        };
+        addEventListener("scroll", scrolled, true);
+        const look = () => {
+          const now = performance.now();
+          if (now - start < 1200 || now - last < 500) {
+            setTimeout(look, 50);
+            return;
+          }
+          removeEventListener("scroll", scrolled, true);
+          // The spotlight is measured in the frame after the last scroll.
+          requestAnimationFrame(() => {
+            requestAnimationFrame(() => {
+              done();
+            });
+          });
+        };
+        look();
+      }),
+  );
   // A transition that a newer one replaces ends cancelled: settled is enough.
   await page.evaluate(() =>
     Promise.allSettled(
@@ -58,9 +84,16 @@ const card = (page: Page, title: string): Locator =>
 describe("onboarding screenshots in Chromium", () => {
   for (const theme of THEMES) {
     for (const size of SIZES) {
+      // Thirty-odd pictures, each once the page has come to rest: longer than the usual limit.
       it(`${theme} at ${String(size.width)}x${String(size.height)}`, async () => {
         if (!server) throw new Error("no server");
         const origin = server.origin;
+        // Every run meets the welcome screen and the whole tour afresh.
+        await call(origin, "auth/profile/", {
+          method: "PATCH",
+          token: await signIn(origin, email),
+          body: JSON.stringify({ onboarding_completed: false }),
+        });
         const browser = await openBrowser({ viewport: size, colorScheme: theme, language: "C" });
         const name = (screen: string) => shotName("browser", theme, size, `onboarding-${screen}`);
         try {
@@ -81,27 +114,33 @@ describe("onboarding screenshots in Chromium", () => {
           await page.getByRole("switch", { name: "Use Life Areas" }).click();
           await page.getByText("You can still track activities").waitFor();
           await shoot(page, name("welcome-no-areas"));
+          await page.getByRole("switch", { name: "Use Life Areas" }).click();
+          await page.getByRole("button", { name: "Continue" }).click();
+          await page.waitForURL(`${origin}${ONBOARDING_START}`);
 
-          await page.goto(`${origin}/settings/areas?tour=onboarding&offset=0&total=10`);
-          await card(page, "Area Card").waitFor();
-          await shoot(page, name("tour-area-card"));
-          await page.goto(`${origin}/statistics?tour=onboarding&offset=9&total=10`);
-          await card(page, "You're All Set!").waitFor();
-          await shoot(page, name("tour-centred"));
+          for (const step of ONBOARDING_TOUR_SHOTS) {
+            const shown = card(page, step.title);
+            await shown.waitFor();
+            await shoot(page, name(step.shot));
+            await shown.getByRole("button", { name: step.forward, exact: true }).click();
+            await shown.waitFor({ state: "detached" });
+          }
+          await page.waitForURL(`${origin}/track`);
 
-          // The form tour is never finished here, so it shows again for every picture.
+          // The form tour is never finished here, so it shows again for every run.
           await page.goto(`${origin}/settings/activities`);
           await page.getByRole("button", { name: "Add New Activity" }).click();
-          await card(page, "Icon & Name").waitFor();
-          await shoot(page, name("form-tour-dialog"));
-          for (let step = 0; step < 4; step++)
-            await page.getByRole("button", { name: "Next", exact: true }).click();
-          await card(page, "Minimum Goal").waitFor();
-          await shoot(page, name("form-tour-goal"));
+          for (const [at, title] of FORM_TOUR_TITLES.entries()) {
+            const shown = card(page, title);
+            await shown.waitFor();
+            await shoot(page, name(`form-tour-${String(at + 1)}`));
+            if (at + 1 < FORM_TOUR_TITLES.length)
+              await shown.getByRole("button", { name: "Next", exact: true }).click();
+          }
         } finally {
           await browser.close();
         }
-      });
+      }, 600_000);
     }
   }
 });

@@ -27,7 +27,44 @@ export const INSIGHT_SCREENS = [
   "statistics-ring",
   "statistics-tree",
   "statistics-history",
+  "statistics-area",
+  "statistics-empty",
+  "statistics-custom",
   "daily",
   "weekly",
   "monthly",
+] as const;
+
+/** The welcome screen's address, and where its Continue leads with the areas on. */
+export const ONBOARDING_START = "/settings/areas?tour=onboarding&offset=0&total=10";
+
+/**
+ * The onboarding tour's steps in the order a new user meets them, each with the button that
+ * moves on, and the picture it gives (the name's last part).
+ */
+export const ONBOARDING_TOUR_SHOTS = [
+  { shot: "tour-area-card", title: "Area Card", forward: "Next" },
+  { shot: "tour-add-area", title: "Add More Areas", forward: "Continue to Activities" },
+  { shot: "tour-activities", title: "What are Activities?", forward: "Next" },
+  { shot: "tour-activity-list", title: "Activity List", forward: "Next" },
+  { shot: "tour-add-activity", title: "Create Activities", forward: "Continue" },
+  { shot: "tour-track", title: "Track Your Time", forward: "Next" },
+  { shot: "tour-track-switch", title: "Switch Activities", forward: "Continue" },
+  { shot: "tour-history", title: "Your History", forward: "Next" },
+  { shot: "tour-history-navigation", title: "Navigate History", forward: "Continue" },
+  { shot: "tour-statistics", title: "You're All Set!", forward: "Go to Profile" },
+  { shot: "tour-profile", title: "Clear All Data", forward: "Got it!" },
+] as const;
+
+/** The activity-form tour's titles, one picture each (its last step is never finished there). */
+export const FORM_TOUR_TITLES = [
+  "Icon & Name",
+  "Parent Activity",
+  "Area Assignments",
+  "Time Goals",
+  "Minimum Goal",
+  "Maximum Goal",
+  "Exact Goal",
+  "Period Strategy",
+  "Target Duration",
 ] as const;

@@ -23,7 +23,7 @@ beforeAll(async () => {
   session = await Session.start(profile);
   await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = newEmail();
-  await signUp(profile.origin, email, PROFILE_ZONE);
+  await signUp(await session.backendOrigin(), email, PROFILE_ZONE);
   await session.navigate("hourloom://app/signin");
   const field = await waitFor("the form", () => session.find("input[autocomplete=email]"));
   await session.type(field, email);

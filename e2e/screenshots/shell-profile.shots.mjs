@@ -13,6 +13,8 @@ import { OUT_DIR, PROFILE_ZONE, SIZES, THEMES, shotName } from "./screens.ts";
 
 let profile;
 let session;
+// Where the running program's backend listens, as it published it.
+let origin = "";
 
 const run = (script, args = []) => session.execute(script, args);
 const reference = (element) => ({ "element-6066-11e4-a52e-4f735466cecf": element });
@@ -22,9 +24,10 @@ beforeAll(async () => {
   profile = await makeProfile({ LANG: "C.UTF-8", LC_ALL: "C.UTF-8", TZ: PROFILE_ZONE });
   delete profile.env.LANGUAGE;
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = newEmail();
-  await signUp(profile.origin, email, PROFILE_ZONE);
+  await signUp(origin, email, PROFILE_ZONE);
   await session.navigate("hourloom://app/signin");
   const field = await waitFor("the form", () => session.find("input[autocomplete=email]"));
   await session.type(field, email);

@@ -13,6 +13,8 @@ import { COMPUTER_ZONE, OUT_DIR, PROFILE_ZONE, SIZES, THEMES, shotName } from ".
 
 let profile;
 let session;
+// Where the running program's backend listens, as it published it.
+let origin = "";
 let email = "";
 
 beforeAll(async () => {
@@ -20,9 +22,10 @@ beforeAll(async () => {
   profile = await makeProfile({ LANG: "C.UTF-8", LC_ALL: "C.UTF-8", TZ: COMPUTER_ZONE });
   delete profile.env.LANGUAGE;
   session = await Session.start(profile);
+  origin = await session.backendOrigin();
   await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   email = newEmail();
-  await signUp(profile.origin, email, PROFILE_ZONE);
+  await signUp(origin, email, PROFILE_ZONE);
 });
 
 afterAll(() => session?.close());
@@ -115,9 +118,9 @@ describe("screenshots in the desktop program", () => {
         await shoot(name("track-timezone-banner"));
 
         // The welcome screen and the tour are for accounts not yet through onboarding.
-        const token = await signIn(profile.origin, email);
+        const token = await signIn(origin, email);
         const onboarded = (done) =>
-          call(profile.origin, "auth/profile/", {
+          call(origin, "auth/profile/", {
             method: "PATCH",
             token,
             body: JSON.stringify({ onboarding_completed: done }),

@@ -278,6 +278,10 @@ describe("the activities screen in the browser", () => {
     await question.getByRole("button", { name: "Delete with Time Entries" }).click();
     await question.waitFor({ state: "detached" });
     await page.getByRole("button", { name: "Reorder Tracked once" }).waitFor({ state: "detached" });
+    // The row that opened the question is gone; the focus stays on the page, not on its body.
+    await expect
+      .poll(() => page.evaluate(() => document.activeElement?.textContent?.trim()))
+      .toBe("Add New Activity");
     expect(deletes).toEqual(["", "", "?force=true"]);
     const left = (await api.activities()).map((activity) => activity.name);
     expect(left).not.toContain("Unused");

@@ -1,6 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
+import { call, newEmail, signUp } from "../support/api";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 
@@ -67,7 +67,7 @@ describe("the daily, weekly and monthly views in the browser", () => {
     await meetings.and(page.locator('[aria-pressed="false"]')).waitFor();
 
     // Paging away from today and back.
-    await page.getByRole("button", { name: "Next", exact: true }).click();
+    await page.getByRole("button", { name: "Next day", exact: true }).click();
     expect(await page.getByRole("button", { name: "Today" }).isDisabled()).toBe(false);
     await page.getByRole("button", { name: "Today" }).click();
     expect(await page.getByRole("button", { name: "Today" }).isDisabled()).toBe(true);
@@ -88,11 +88,28 @@ describe("the daily, weekly and monthly views in the browser", () => {
     expect(weekRequests.at(-1)).toMatch(/^\?date=\d{4}-\d{2}-\d{2}&week_start_day=[0-6]$/);
 
     const count = weekRequests.length;
-    await page.getByRole("button", { name: "Next", exact: true }).click();
+    await page.getByRole("button", { name: "Next week", exact: true }).click();
     await expect.poll(() => weekRequests.length).toBe(count + 1);
     expect(await page.getByRole("button", { name: "This Week" }).isDisabled()).toBe(false);
     await page.getByRole("button", { name: "This Week" }).click();
     await expect.poll(() => weekRequests.length).toBe(count + 2);
+  });
+
+  it("sends a user without activities to the track screen to make some", async () => {
+    const { page } = suite.browser;
+    const email = newEmail();
+    const token = await signUp(suite.server.origin, email);
+    await call(suite.server.origin, "auth/clear-all-data/", {
+      method: "POST",
+      token,
+      body: JSON.stringify({ confirmation: "delete" }),
+    });
+    await signInThroughForm(page, suite.server.origin, email);
+    await page.goto(`${suite.server.origin}/weekly`);
+    await page.getByText("No activities scheduled for this week").waitFor();
+    expect(await page.getByRole("img", { name: "Weekly Distribution" }).count()).toBe(0);
+    await page.getByRole("link", { name: "Manage Activities" }).click();
+    await page.waitForURL((url) => url.pathname === "/track");
   });
 
   it("sizes the month by its days", async () => {

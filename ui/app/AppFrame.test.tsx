@@ -42,6 +42,9 @@ beforeEach(() => {
   vi.spyOn(apiClient, "listAreas").mockResolvedValue([]);
   vi.spyOn(apiClient, "getTilePositions").mockResolvedValue([]);
   vi.spyOn(apiClient, "getTimeEntriesByDate").mockResolvedValue([]);
+  vi.spyOn(apiClient, "getActivitiesByDate").mockResolvedValue([]);
+  vi.spyOn(apiClient, "getActivitiesByWeek").mockResolvedValue([]);
+  vi.spyOn(apiClient, "getActivitiesByMonth").mockResolvedValue([]);
   vi.spyOn(apiClient, "logout").mockImplementation(() => {
     TokenStorage.clearTokens();
     return Promise.resolve();

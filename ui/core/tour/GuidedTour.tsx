@@ -1,10 +1,11 @@
-import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { TOUR_DIALOG_STEP_ATTRIBUTE } from "../ui/tourDialogStep";
-import { placeCard } from "./cardPlacement";
+import { CARD_HEIGHT, keepInFrame, placeCard } from "./cardPlacement";
 import { scrollToTarget } from "./scrollToTarget";
 import { Spotlight } from "./Spotlight";
 import { backMove, counterText, forwardMove, offersBack, startIndex } from "./stepMovement";
+import { drawingFrame } from "./targetLookup";
 import { TourCard } from "./TourCard";
 import {
   DEFAULT_FORWARD_LABEL,
@@ -63,7 +64,23 @@ export function GuidedTour({
   const step = ended ? undefined : steps[Math.min(index, steps.length - 1)];
   const inDialog = step !== undefined && dialogStepIds.includes(step.id);
   const cardRef = useRef<HTMLDivElement>(null);
-  const { box, viewport } = useTargetBox(step?.target);
+  const frameElement = useMemo(() => (container ? drawingFrame(container) : null), [container]);
+  const { box, viewport, frame } = useTargetBox(step?.target, frameElement);
+  // The card's height as drawn: a card kept inside a dialog must fit there whole.
+  const [cardHeight, setCardHeight] = useState(CARD_HEIGHT);
+  const shown = step !== undefined;
+  useLayoutEffect(() => {
+    const card = cardRef.current;
+    if (!shown || !card) return;
+    const sizes = new ResizeObserver(() => {
+      setCardHeight(card.offsetHeight);
+    });
+    sizes.observe(card);
+    setCardHeight(card.offsetHeight);
+    return () => {
+      sizes.disconnect();
+    };
+  }, [shown]);
 
   useInputBlock(cardRef, step !== undefined);
   useFocusKeeper(cardRef, step !== undefined);
@@ -110,7 +127,7 @@ export function GuidedTour({
 
   if (!step) return null;
 
-  const placement = placeCard(box, viewport);
+  const placement = keepInFrame(placeCard(box, viewport), frame, cardHeight, viewport);
   const hasPrevious = onBackToPreviousScreen !== undefined;
   const label = step.nextLabel ?? DEFAULT_FORWARD_LABEL;
 

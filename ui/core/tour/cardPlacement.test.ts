@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { placeCard, type Box } from "./cardPlacement";
+import { keepInFrame, placeCard, type Box, type CardPlacement } from "./cardPlacement";
 
 const WIDE = { width: 1280, height: 800 };
 const box = (top: number, left: number, width: number, height: number): Box => ({
@@ -60,5 +60,57 @@ describe("where the card stands", () => {
         ? { kind: "band", at: "top", top: 16, inset: 16 }
         : { kind: "band", at: "bottom", bottom: 80, inset: 16 },
     );
+  });
+});
+
+describe("a dialog step's card inside its dialog", () => {
+  const SMALL = { width: 1024, height: 700 };
+  // The activity editor in a small window: 672 wide, from 54 to 648.
+  const dialog = box(54, 176, 672, 594);
+  const anchored = (top: number, left: number): CardPlacement => ({ kind: "anchored", top, left });
+
+  it.each([
+    // a tall target sends the card 16 from the window's top: down to 8 inside the dialog
+    ["above the dialog", anchored(16, 322), 215, anchored(62, 322)],
+    // below the dialog's foot: up, so that the whole card shows
+    ["past the dialog's foot", anchored(520, 322), 215, anchored(425, 322)],
+    // a dialog shorter than the card: the top edge stays inside
+    ["taller than the dialog", anchored(16, 322), 700, anchored(62, 322)],
+    // beside the dialog: moved in from either side
+    ["left of the dialog", anchored(100, 16), 215, anchored(100, 184)],
+    ["right of the dialog", anchored(100, 628), 215, anchored(100, 460)],
+    ["already inside", anchored(200, 322), 215, anchored(200, 322)],
+    [
+      "a band at the top",
+      { kind: "band", at: "top", top: 16, inset: 16 },
+      215,
+      { kind: "band", at: "top", top: 62, inset: 16 },
+    ],
+    [
+      "a band at the bottom",
+      { kind: "band", at: "bottom", bottom: 80, inset: 16 },
+      215,
+      { kind: "band", at: "bottom", bottom: 80, inset: 16 },
+    ],
+    ["a centred card", { kind: "centred" }, 215, { kind: "centred" }],
+  ] satisfies [string, CardPlacement, number, CardPlacement][])(
+    "moves a card %s",
+    (_, placement, height, expected) => {
+      expect(keepInFrame(placement, dialog, height, SMALL)).toEqual(expected);
+    },
+  );
+
+  it("brings a bottom band up above a dialog's foot", () => {
+    const low = box(100, 16, 600, 560); // its foot 40 px above the window's bottom
+    expect(
+      keepInFrame({ kind: "band", at: "bottom", bottom: 16, inset: 16 }, low, 215, {
+        width: 632,
+        height: 700,
+      }),
+    ).toEqual({ kind: "band", at: "bottom", bottom: 48, inset: 16 });
+  });
+
+  it("leaves the card where it is outside a dialog", () => {
+    expect(keepInFrame(anchored(16, 322), null, 215, SMALL)).toEqual(anchored(16, 322));
   });
 });

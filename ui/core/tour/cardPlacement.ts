@@ -55,3 +55,40 @@ export function placeCard(target: Box | null, viewport: Viewport): CardPlacement
   const left = clamp(centre - CARD_WIDTH / 2, EDGE, W - CARD_WIDTH - EDGE);
   return { kind: "anchored", top: cardTop, left };
 }
+
+/** How far inside its dialog a dialog step's card keeps. */
+const FRAME_INSET = 8;
+
+/**
+ * A dialog step's card is drawn inside the dialog, and WebKit clips it to the dialog's box
+ * even though it is fixed to the window: the card moves inside the dialog, its top edge first
+ * when the dialog is too short for the whole card. `cardHeight` is the card as drawn.
+ */
+export function keepInFrame(
+  placement: CardPlacement,
+  frame: Box | null,
+  cardHeight: number,
+  viewport: Viewport,
+): CardPlacement {
+  if (!frame) return placement;
+  const top = frame.top + FRAME_INSET;
+  const bottom = frame.top + frame.height - FRAME_INSET;
+  switch (placement.kind) {
+    case "anchored":
+      return {
+        kind: "anchored",
+        top: clamp(placement.top, top, bottom - cardHeight),
+        left: clamp(
+          placement.left,
+          frame.left + FRAME_INSET,
+          frame.left + frame.width - FRAME_INSET - CARD_WIDTH,
+        ),
+      };
+    case "band":
+      return placement.at === "top"
+        ? { ...placement, top: Math.max(placement.top, top) }
+        : { ...placement, bottom: Math.max(placement.bottom, viewport.height - bottom) };
+    case "centred":
+      return placement;
+  }
+}

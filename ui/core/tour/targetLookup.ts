@@ -44,6 +44,15 @@ export function findTarget(selector: string): FoundTarget | null {
   return box ? { element, box } : null;
 }
 
+/** The box a layer drawn into `container` is clipped to: the first ancestor that has a box. */
+export function drawingFrame(container: HTMLElement): HTMLElement | null {
+  for (let at: HTMLElement | null = container; at; at = at.parentElement) {
+    if (at === document.body) return null;
+    if (getComputedStyle(at).display !== "contents") return at;
+  }
+  return null;
+}
+
 /** Whether `selector` finds anything at all, shown or not. */
 export function targetExists(selector: string): boolean {
   return document.querySelector(selector) !== null;

@@ -1,11 +1,13 @@
 import { useLayoutEffect, useState } from "react";
 import type { Box, Viewport } from "./cardPlacement";
-import { findTarget, viewportSize } from "./targetLookup";
+import { boxOf, findTarget, viewportSize } from "./targetLookup";
 
 export interface Measured {
   /** The shown part of the target, or null when the step behaves as if it had none. */
   box: Box | null;
   viewport: Viewport;
+  /** The box of the element the tour is drawn into, when that is not the page. */
+  frame: Box | null;
 }
 
 const sameBox = (a: Box | null, b: Box | null) =>
@@ -19,12 +21,17 @@ const sameBox = (a: Box | null, b: Box | null) =>
 
 /**
  * Where the step's target stands in the window, measured again whenever the page changes, the
- * target changes size, anything scrolls or the window is resized: at most once per frame.
+ * target or the frame changes size, anything scrolls or the window is resized: at most once
+ * per frame. `frameElement` is what the tour is drawn into, when not the page.
  */
-export function useTargetBox(selector: string | undefined): Measured {
+export function useTargetBox(
+  selector: string | undefined,
+  frameElement: HTMLElement | null = null,
+): Measured {
   const [measured, setMeasured] = useState<Measured>(() => ({
     box: null,
     viewport: viewportSize(),
+    frame: null,
   }));
 
   useLayoutEffect(() => {
@@ -44,18 +51,21 @@ export function useTargetBox(selector: string | undefined): Measured {
       }
       const box = selector ? (findTarget(selector)?.box ?? null) : null;
       const viewport = viewportSize();
+      const frameBox = frameElement ? boxOf(frameElement.getBoundingClientRect()) : null;
       setMeasured((previous) =>
         sameBox(previous.box, box) &&
+        sameBox(previous.frame, frameBox) &&
         previous.viewport.width === viewport.width &&
         previous.viewport.height === viewport.height
           ? previous
-          : { box, viewport },
+          : { box, viewport, frame: frameBox },
       );
     }
     function schedule() {
       if (frame === 0) frame = requestAnimationFrame(measure);
     }
 
+    if (frameElement) resizes.observe(frameElement);
     measure();
     const mutations = new MutationObserver(schedule);
     mutations.observe(document.body, {
@@ -73,7 +83,7 @@ export function useTargetBox(selector: string | undefined): Measured {
       window.removeEventListener("scroll", schedule, true);
       window.removeEventListener("resize", schedule);
     };
-  }, [selector]);
+  }, [selector, frameElement]);
 
   return measured;
 }

@@ -61,7 +61,8 @@ export const DistributionPanel = memo(function DistributionPanel({
       <div
         role="img"
         aria-label={page.distributionTitle}
-        className="relative"
+        // Slice edges take the card's colour: gaps between slices in either theme.
+        className="relative [&_.recharts-sector]:stroke-surface"
         style={{ height: HEIGHT }}
       >
         <GradientDefs gradients={gradients} />

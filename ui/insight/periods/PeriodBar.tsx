@@ -7,6 +7,8 @@ import type { DateLabel } from "./periodViewRules";
 
 interface PeriodBarProps {
   label: DateLabel;
+  /** "day", "week" or "month": names the arrows "Previous day", "Next day", ... */
+  unit: string;
   returnLabel: string;
   returnDisabled: boolean;
   onPrevious: () => void;
@@ -17,6 +19,7 @@ interface PeriodBarProps {
 /** Previous, the two-line date label, next, and the way back to the current period. */
 export function PeriodBar({
   label,
+  unit,
   returnLabel,
   returnDisabled,
   onPrevious,
@@ -26,14 +29,14 @@ export function PeriodBar({
   return (
     <Card className="flex items-center justify-between gap-3 px-3 py-2">
       <div className="flex min-w-0 items-center gap-2">
-        <IconButton label="Previous" onClick={onPrevious}>
+        <IconButton label={`Previous ${unit}`} onClick={onPrevious}>
           <ChevronLeft className="size-4" aria-hidden />
         </IconButton>
         <div className="min-w-44 text-center" aria-live="polite">
           <p className="text-sm font-semibold">{label.first}</p>
           <p className={cx("text-xs", MUTED_TEXT)}>{label.second}</p>
         </div>
-        <IconButton label="Next" onClick={onNext}>
+        <IconButton label={`Next ${unit}`} onClick={onNext}>
           <ChevronRight className="size-4" aria-hidden />
         </IconButton>
       </div>

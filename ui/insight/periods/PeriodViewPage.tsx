@@ -1,13 +1,5 @@
 import { isSameDay } from "date-fns";
-import {
-  useCallback,
-  useEffect,
-  useMemo,
-  useRef,
-  useState,
-  type ReactNode,
-  type RefObject,
-} from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { Link } from "react-router";
 import { useAreas } from "../../catalogue/useAreas";
 import { PageHeader } from "../../core/frame/PageHeader";
@@ -34,28 +26,8 @@ import {
   stepPeriodPage,
   type PeriodPageKind,
 } from "./periodViewRules";
+import { useFollowToday } from "./useFollowToday";
 import { usePeriodActivities } from "./usePeriodActivities";
-
-const FOLLOW_TODAY_MS = 10_000;
-
-/** The daily page moves on to the new day at midnight unless the user paged away from today. */
-function useFollowToday(
-  kind: PeriodPageKind,
-  date: Date,
-  setDate: (date: Date) => void,
-  following: RefObject<boolean>,
-) {
-  useEffect(() => {
-    if (kind !== "daily") return;
-    const timer = window.setInterval(() => {
-      const now = new Date();
-      if (following.current && !isSameDay(date, now)) setDate(now);
-    }, FOLLOW_TODAY_MS);
-    return () => {
-      window.clearInterval(timer);
-    };
-  }, [kind, date, setDate, following]);
-}
 
 /** One of "/daily", "/weekly" and "/monthly": the period's planned time and its activities. */
 export function PeriodViewPage({ kind }: { kind: PeriodPageKind }) {
@@ -156,6 +128,7 @@ export function PeriodViewPage({ kind }: { kind: PeriodPageKind }) {
       <div className="mb-4">
         <PeriodBar
           label={periodDateLabel(kind, date, weekStartDay)}
+          unit={page.unit}
           returnLabel={page.returnLabel}
           returnDisabled={current}
           onPrevious={() => {

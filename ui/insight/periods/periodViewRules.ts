@@ -31,6 +31,8 @@ export interface PeriodPageText {
   distributionTitle: string;
   emptyText: string;
   totalLabel: string;
+  /** What previous and next move by, for their accessible names. */
+  unit: "day" | "week" | "month";
 }
 
 export const PERIOD_PAGES: Record<PeriodPageKind, PeriodPageText & { goalField: GoalField }> = {
@@ -41,6 +43,7 @@ export const PERIOD_PAGES: Record<PeriodPageKind, PeriodPageText & { goalField: 
     distributionTitle: "24-Hour Distribution",
     emptyText: "No activities scheduled for this day",
     totalLabel: "Total Day",
+    unit: "day",
     goalField: "dailyGoalMinutes",
   },
   weekly: {
@@ -50,6 +53,7 @@ export const PERIOD_PAGES: Record<PeriodPageKind, PeriodPageText & { goalField: 
     distributionTitle: "Weekly Distribution",
     emptyText: "No activities scheduled for this week",
     totalLabel: "Total Week",
+    unit: "week",
     goalField: "weeklyGoalMinutes",
   },
   monthly: {
@@ -59,6 +63,7 @@ export const PERIOD_PAGES: Record<PeriodPageKind, PeriodPageText & { goalField: 
     distributionTitle: "Monthly Distribution",
     emptyText: "No activities scheduled for this month",
     totalLabel: "Total Month",
+    unit: "month",
     goalField: "monthlyGoalMinutes",
   },
 };

@@ -16,6 +16,7 @@ import type { GoalType } from "../../core/records";
 import { cx } from "../../core/ui/cx";
 import { MUTED_TEXT } from "../../core/ui/styles";
 import type { HistoryChartModel, HistoryChartRow } from "./historyChartData";
+import { durationTicks } from "./historyRules";
 
 export const MET_COLOR = "#22c55e";
 export const MISSED_COLOR = "#ef4444";
@@ -66,7 +67,7 @@ export const HistoryChart = memo(function HistoryChart({
           cy={y}
           r={radius}
           fill={dotColor(payload, color)}
-          stroke="#ffffff"
+          className="stroke-surface"
           strokeWidth={2}
         />
       );
@@ -95,6 +96,7 @@ export const HistoryChart = memo(function HistoryChart({
         tickLine={false}
         tickFormatter={(value: number) => formatStatisticsDuration(value)}
         domain={top === undefined ? [0, "auto"] : [0, top]}
+        ticks={top === undefined ? undefined : durationTicks(top)}
         allowDataOverflow={false}
       />
       {goalType && (

@@ -58,7 +58,7 @@ export const RingChart = memo(function RingChart({ items, label }: RingChartProp
         <Sector
           {...props}
           outerRadius={props.outerRadius + (active ? HOVER_GROWTH : 0)}
-          stroke="#ffffff"
+          className="stroke-surface"
           strokeWidth={active ? 3 : 1}
         />
         {active && slice && <SliceLabel {...props} slice={slice} />}

@@ -3,6 +3,7 @@ import type { GoalType, HistoryPoint } from "../../core/records";
 import {
   chartTop,
   defaultWindow,
+  durationTicks,
   goalBand,
   goalMet,
   pageWindow,
@@ -77,6 +78,17 @@ describe("goals", () => {
     const found = chartTop(type, points);
     if (top === undefined) expect(found).toBeUndefined();
     else expect(found).toBeCloseTo(top, 9);
+  });
+
+  it.each<[number, number[]]>([
+    [1092, [0, 300, 600, 900]],
+    [410, [0, 120, 240, 360]],
+    [300, [0, 120, 240]],
+    [12, [0, 5, 10]],
+    [0, [0]],
+    [200_000, [0, 54_000, 108_000, 162_000]],
+  ])("a top of %d minutes is labelled at %j", (top, ticks) => {
+    expect(durationTicks(top)).toEqual(ticks);
   });
 
   it.each<[GoalType, number | null, [number, number] | null]>([

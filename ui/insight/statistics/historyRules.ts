@@ -79,6 +79,24 @@ export function chartTop(
   return 1.3 * largest;
 }
 
+// Steps (minutes) a duration axis may count in: each reads as a round duration.
+const TICK_STEPS = [5, 10, 15, 30, 60, 120, 180, 300, 600, 900, 1200, 1800, 3000, 6000, 12_000];
+const MOST_TICK_STEPS = 4;
+
+/**
+ * The value axis' labelled ticks below a fixed top: 0 and whole multiples of a round step, at most
+ * four steps. The top itself (an odd figure such as 1.3 × the largest value) stays unlabelled.
+ */
+export function durationTicks(top: number): number[] {
+  if (!(top > 0)) return [0];
+  const step =
+    TICK_STEPS.find((candidate) => Math.floor(top / candidate) <= MOST_TICK_STEPS) ??
+    Math.ceil(top / MOST_TICK_STEPS / 6000) * 6000;
+  const ticks: number[] = [];
+  for (let tick = 0; tick <= top; tick += step) ticks.push(tick);
+  return ticks;
+}
+
 /** The shaded band of a period's goal: above the minimum, below the maximum, ±10 % of exact. */
 export function goalBand(
   goalType: GoalType,

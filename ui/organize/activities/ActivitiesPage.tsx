@@ -9,6 +9,7 @@ import { Button } from "../../core/ui/Button";
 import { EmptyState } from "../../core/ui/Card";
 import { MUTED_TEXT } from "../../core/ui/styles";
 import { tourAnchor } from "../../core/ui/tourAnchors";
+import { useFocusReturn } from "../../core/ui/useFocusReturn";
 import { ActivityEditorDialog, type FormTourSlot } from "../editor/ActivityEditorDialog";
 import type { EditorTarget } from "../editor/useActivityForm";
 import type { RowActions } from "./ActivityRow";
@@ -38,6 +39,10 @@ export function ActivitiesPage() {
   // Each opening mounts the editor afresh, so that it starts from a new form.
   const [editor, setEditor] = useState<EditorTarget | null>(null);
   const deletion = useActivityDelete(deleteActivity);
+  // The add button stays while rows come and go: the focus returns there when the row (or the
+  // empty state) that opened a dialog is gone.
+  const addButton = useRef<HTMLButtonElement>(null);
+  const focusReturn = useFocusReturn(addButton);
 
   const openEditor = useCallback((target: EditorTarget) => {
     setEditor(target);
@@ -118,7 +123,7 @@ export function ActivitiesPage() {
         title="No Activities Created Yet"
         text="Start by adding your first activity and assign it to your life areas with percentage distributions."
         action={
-          <Button onClick={addNew} {...tourAnchor("add-activity-button")}>
+          <Button ref={addButton} onClick={addNew} {...tourAnchor("add-activity-button")}>
             <Plus className="size-4" aria-hidden />
             Add Your First Activity
           </Button>
@@ -129,7 +134,7 @@ export function ActivitiesPage() {
     content = (
       <div className="flex flex-col gap-4">
         <div className="flex justify-end">
-          <Button onClick={addNew} {...tourAnchor("add-activity-button")}>
+          <Button ref={addButton} onClick={addNew} {...tourAnchor("add-activity-button")}>
             <Plus className="size-4" aria-hidden />
             Add New Activity
           </Button>
@@ -153,6 +158,7 @@ export function ActivitiesPage() {
         <ActivityEditorDialog
           target={editor}
           formTour={formTour}
+          focusReturn={focusReturn}
           activities={stored}
           areas={areas}
           usesAreas={usesAreas}
@@ -167,6 +173,7 @@ export function ActivitiesPage() {
           void deletion.confirm();
         }}
         onCancel={deletion.cancel}
+        focusReturn={focusReturn}
       />
     </>
   );

@@ -3,6 +3,7 @@ import { Spinner } from "../../core/frame/ui/Spinner";
 import { AlertDialog, AlertDialogCancel, AlertDialogContent } from "../../core/ui/AlertDialog";
 import { Button } from "../../core/ui/Button";
 import { DialogFooter } from "../../core/ui/Dialog";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 import type { DeleteState } from "./useActivityDelete";
 
 const ROUND_ICON = "flex size-10 items-center justify-center rounded-full";
@@ -11,10 +12,16 @@ interface DeleteActivityDialogProps {
   state: DeleteState | null;
   onConfirm: () => void;
   onCancel: () => void;
+  focusReturn?: FocusReturn;
 }
 
 /** The delete's progress, and the question when time entries would go with the activity. */
-export function DeleteActivityDialog({ state, onConfirm, onCancel }: DeleteActivityDialogProps) {
+export function DeleteActivityDialog({
+  state,
+  onConfirm,
+  onCancel,
+  focusReturn,
+}: DeleteActivityDialogProps) {
   const asking = state?.phase.step === "confirm";
   return (
     <AlertDialog
@@ -25,6 +32,7 @@ export function DeleteActivityDialog({ state, onConfirm, onCancel }: DeleteActiv
     >
       {state && (
         <AlertDialogContent
+          {...focusReturn}
           // While a request runs there is nothing to take back.
           onEscapeKeyDown={(event) => {
             if (!asking) event.preventDefault();

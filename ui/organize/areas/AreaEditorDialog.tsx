@@ -3,10 +3,17 @@ import { ColorSwatches } from "../../core/ui/ColorSwatches";
 import { Dialog, DialogContent, DialogFooter } from "../../core/ui/Dialog";
 import { TextField } from "../../core/ui/TextField";
 import { PALETTE } from "../../catalogue/palette";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 import type { AreaEditor } from "./useAreaEditor";
 
 /** Adds or edits one area. Cancel, Escape or a click beside it close it and forget the form. */
-export function AreaEditorDialog({ editor }: { editor: AreaEditor }) {
+export function AreaEditorDialog({
+  editor,
+  focusReturn,
+}: {
+  editor: AreaEditor;
+  focusReturn?: FocusReturn;
+}) {
   const { state } = editor;
   const adding = state.editingId === null;
   return (
@@ -19,6 +26,7 @@ export function AreaEditorDialog({ editor }: { editor: AreaEditor }) {
       <DialogContent
         title={adding ? "Add New Area" : "Edit Area"}
         description={adding ? "Define a new area of your life" : "Update area settings"}
+        {...focusReturn}
       >
         <form
           noValidate

@@ -25,6 +25,11 @@ async function showAreas(areas: Area[]) {
 
 const dialog = () => screen.getByRole("dialog");
 const nameField = () => within(dialog()).getByLabelText("Area Name");
+// A press by keyboard: the control holds the focus when it is activated.
+const pressFocused = (control: HTMLElement) => {
+  control.focus();
+  fireEvent.click(control);
+};
 const toasts = () => screen.queryAllByRole("alert").map((alert) => alert.textContent);
 
 beforeEach(() => {
@@ -40,7 +45,7 @@ describe("the areas screen", () => {
       .mockResolvedValue({ id: 7, name: "Sleep", color: "#ef4444" });
     expect(screen.getByText("No Life Areas Created Yet")).toBeTruthy();
 
-    fireEvent.click(screen.getByRole("button", { name: "Add Your First Area" }));
+    pressFocused(screen.getByRole("button", { name: "Add Your First Area" }));
     expect(screen.getByRole("dialog", { name: "Add New Area" })).toBeTruthy();
     fireEvent.change(nameField(), { target: { value: "   " } });
     fireEvent.click(within(dialog()).getByRole("button", { name: "Add Area" }));
@@ -59,6 +64,10 @@ describe("the areas screen", () => {
     expect(create).toHaveBeenCalledWith({ name: " Sleep", color: "#ef4444" });
     expect(toasts()).toEqual(["Area created"]);
     expect(screen.getByRole("button", { name: "Edit Sleep" })).toBeTruthy();
+    // The empty state that opened the dialog is gone: the focus goes to the add button.
+    await waitFor(() => {
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Add New Area" }));
+    });
   });
 
   it("shows the backend's name message under the field and stays open, without a notice", async () => {
@@ -107,7 +116,7 @@ describe("the areas screen", () => {
       }),
     );
 
-    fireEvent.click(screen.getByRole("button", { name: "Delete Work" }));
+    pressFocused(screen.getByRole("button", { name: "Delete Work" }));
     const box = screen.getByRole("alertdialog", { name: "Delete Area" });
     expect(box.textContent).toContain(
       'Are you sure you want to delete "Work"? All associated data will be permanently removed.',
@@ -127,17 +136,23 @@ describe("the areas screen", () => {
     fireEvent.click(within(refusal).getByRole("button", { name: "Close" }));
     expect(screen.queryByRole("alertdialog")).toBeNull();
     expect(screen.getByRole("button", { name: "Edit Work" })).toBeTruthy();
+    await waitFor(() => {
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Delete Work" }));
+    });
   });
 
   it("deletes an unused area after the question", async () => {
     await showAreas([WORK, SLEEP]);
     vi.spyOn(apiClient, "deleteArea").mockResolvedValue(undefined);
-    fireEvent.click(screen.getByRole("button", { name: "Delete Sleep" }));
+    pressFocused(screen.getByRole("button", { name: "Delete Sleep" }));
     fireEvent.click(screen.getByRole("button", { name: "Delete Area" }));
     await waitFor(() => {
       expect(screen.queryByRole("alertdialog")).toBeNull();
     });
     expect(screen.queryByRole("button", { name: "Edit Sleep" })).toBeNull();
     expect(toasts()).toEqual(["Area deleted"]);
+    await waitFor(() => {
+      expect(document.activeElement).toBe(screen.getByRole("button", { name: "Add New Area" }));
+    });
   });
 });

@@ -1,5 +1,5 @@
 import { Plus } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { failureText, isReportable } from "../../catalogue/failures";
 import { useAreas } from "../../catalogue/useAreas";
 import { Spinner } from "../../core/frame/ui/Spinner";
@@ -8,6 +8,7 @@ import { Button } from "../../core/ui/Button";
 import { EmptyState } from "../../core/ui/Card";
 import { MUTED_TEXT } from "../../core/ui/styles";
 import { tourAnchor } from "../../core/ui/tourAnchors";
+import { useFocusReturn } from "../../core/ui/useFocusReturn";
 import { AreaEditorDialog } from "./AreaEditorDialog";
 import { AreaGrid } from "./AreaGrid";
 import { DeleteAreaDialog, type DeleteState } from "./DeleteAreaDialog";
@@ -18,6 +19,10 @@ export function AreasPage() {
   const { areas, loadingAreas, addArea, updateArea, deleteArea, reorderArea } = useAreas();
   const editor = useAreaEditor({ addArea, updateArea });
   const [deleting, setDeleting] = useState<DeleteState | null>(null);
+  // The add button stays put while cards come and go: the focus returns there when the card
+  // (or the empty state) that opened a dialog is gone.
+  const addButton = useRef<HTMLButtonElement>(null);
+  const focusReturn = useFocusReturn(addButton);
 
   const confirmDelete = async () => {
     if (!deleting) return;
@@ -58,7 +63,7 @@ export function AreasPage() {
         title="No Life Areas Created Yet"
         text="Start by adding your first life area to begin organizing your time and priorities effectively."
         action={
-          <Button onClick={editor.openForNew}>
+          <Button ref={addButton} onClick={editor.openForNew}>
             <Plus className="size-4" aria-hidden />
             Add Your First Area
           </Button>
@@ -69,7 +74,7 @@ export function AreasPage() {
     content = (
       <div className="flex flex-col gap-4">
         <div className="flex justify-end">
-          <Button onClick={editor.openForNew} {...tourAnchor("add-area-button")}>
+          <Button ref={addButton} onClick={editor.openForNew} {...tourAnchor("add-area-button")}>
             <Plus className="size-4" aria-hidden />
             Add New Area
           </Button>
@@ -89,9 +94,10 @@ export function AreasPage() {
   return (
     <>
       {content}
-      <AreaEditorDialog editor={editor} />
+      <AreaEditorDialog editor={editor} focusReturn={focusReturn} />
       <DeleteAreaDialog
         state={deleting}
+        focusReturn={focusReturn}
         onConfirm={() => {
           void confirmDelete();
         }}

@@ -3,6 +3,7 @@ import { AlertDialog, AlertDialogCancel, AlertDialogContent } from "../../core/u
 import { Button } from "../../core/ui/Button";
 import { DialogFooter } from "../../core/ui/Dialog";
 import type { Area } from "../../core/records";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 
 export interface DeleteState {
   area: Area;
@@ -15,10 +16,16 @@ interface DeleteAreaDialogProps {
   state: DeleteState | null;
   onConfirm: () => void;
   onClose: () => void;
+  focusReturn?: FocusReturn;
 }
 
 /** Asks before an area goes; a refusal turns the same box into a notice with one way out. */
-export function DeleteAreaDialog({ state, onConfirm, onClose }: DeleteAreaDialogProps) {
+export function DeleteAreaDialog({
+  state,
+  onConfirm,
+  onClose,
+  focusReturn,
+}: DeleteAreaDialogProps) {
   const refused = state?.error != null;
   return (
     <AlertDialog
@@ -36,6 +43,7 @@ export function DeleteAreaDialog({ state, onConfirm, onClose }: DeleteAreaDialog
           }
           title={refused ? "Cannot Delete Area" : "Delete Area"}
           subtitle={refused ? "This area is in use" : "This action cannot be undone"}
+          {...focusReturn}
           description={
             refused
               ? state.error

@@ -4,6 +4,7 @@ import type { Activity, ActivityFields, Area } from "../../core/records";
 import { Button } from "../../core/ui/Button";
 import { cx } from "../../core/ui/cx";
 import { Dialog, DialogContent, DialogFooter } from "../../core/ui/Dialog";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 import { ScreenLoading } from "../../core/ui/ScreenLoading";
 import { tourAnchor } from "../../core/ui/tourAnchors";
 import { GoalSection } from "./GoalSection";
@@ -44,6 +45,7 @@ interface ActivityEditorDialogProps {
   onClose: () => void;
   /** The activity-form tour, mounted over the dialog when a new activity is added. */
   formTour?: FormTourSlot;
+  focusReturn?: FocusReturn;
 }
 
 /** Adds or edits one activity: picture, name, parent, area split and goal. */
@@ -56,6 +58,7 @@ export function ActivityEditorDialog({
   updateActivity,
   onClose,
   formTour,
+  focusReturn,
 }: ActivityEditorDialogProps) {
   const editor = useActivityForm({
     target,
@@ -115,9 +118,11 @@ export function ActivityEditorDialog({
         description={description}
         // The name is what one comes to write or change first.
         onOpenAutoFocus={(event) => {
+          focusReturn?.onOpenAutoFocus(event);
           event.preventDefault();
           nameField.current?.focus();
         }}
+        onCloseAutoFocus={focusReturn?.onCloseAutoFocus}
         onInteractOutside={(event) => {
           if (tour.running) event.preventDefault();
         }}

@@ -1,12 +1,18 @@
-// The one clock every running timer of the interface is drawn from: one animation-frame loop,
-// subscribers woken once per whole second, and nothing scheduled while no one listens (the
-// browser also pauses frames while the window is hidden).
+// The one clock every running timer of the interface is drawn from. A timer waits for the next
+// whole second, then asks for an animation frame in which every subscriber hears the new tick:
+// one frame a second instead of a frame loop, digits that change together, and nothing
+// scheduled while no one listens. While the window is hidden the browser holds the frame back,
+// so the chain rests until the window returns and the first frame shows the right time.
 
 export type TickListener = (now: number) => void;
+
+/** How long after a second's start its timer fires, so that clock jitter does not fire it early. */
+const AFTER_BOUNDARY_MS = 2;
 
 let lastTick = 0;
 let lastSecond = -1;
 let frame: number | null = null;
+let timer: ReturnType<typeof setTimeout> | null = null;
 const listeners = new Set<TickListener>();
 
 function onFrame(): void {
@@ -18,7 +24,16 @@ function onFrame(): void {
     lastTick = now;
     for (const listener of [...listeners]) listener(now);
   }
-  if (listeners.size > 0) frame = requestAnimationFrame(onFrame);
+  // A listener that left and came back during this frame has already started a new chain.
+  if (listeners.size > 0 && !SecondTicker.isRunning) waitForNextSecond();
+}
+
+function waitForNextSecond(): void {
+  const delay = 1000 - (Date.now() % 1000) + AFTER_BOUNDARY_MS;
+  timer = setTimeout(() => {
+    timer = null;
+    frame = requestAnimationFrame(onFrame);
+  }, delay);
 }
 
 export const SecondTicker = {
@@ -31,7 +46,8 @@ export const SecondTicker = {
   subscribe(listener: TickListener): () => void {
     listeners.add(listener);
     listener(SecondTicker.now());
-    frame ??= requestAnimationFrame(onFrame);
+    // Starting from rest, the next frame publishes the present second if it is a new one.
+    if (frame === null && timer === null) frame = requestAnimationFrame(onFrame);
     return () => {
       SecondTicker.unsubscribe(listener);
     };
@@ -39,14 +55,15 @@ export const SecondTicker = {
 
   unsubscribe(listener: TickListener): void {
     listeners.delete(listener);
-    if (listeners.size === 0 && frame !== null) {
-      cancelAnimationFrame(frame);
-      frame = null;
-    }
+    if (listeners.size > 0) return;
+    if (frame !== null) cancelAnimationFrame(frame);
+    if (timer !== null) clearTimeout(timer);
+    frame = null;
+    timer = null;
   },
 
-  /** Whether a frame callback is waiting (for tests and diagnostics). */
+  /** Whether a timer or a frame callback is waiting (for tests and diagnostics). */
   get isRunning(): boolean {
-    return frame !== null;
+    return frame !== null || timer !== null;
   },
 };
