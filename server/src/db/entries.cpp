@@ -121,10 +121,11 @@ std::vector<EntryView> Entries::overlapping(std::int64_t user_id, std::int64_t f
                                             std::optional<std::int64_t> activity_id) {
   std::vector<EntryView> out;
   {
-    auto s = conn_.query(HOURLOOM_ENTRY_VIEW
-                         "WHERE e.user_id = ?1 AND e.start_time >= ?2 AND e.start_time < ?3 "
-                         "AND e.activity_id = COALESCE(?4, e.activity_id) ORDER BY e.start_time DESC",
-                         user_id, from, to, activity_id);
+    auto s =
+        conn_.query(HOURLOOM_ENTRY_VIEW
+                    "WHERE e.user_id = ?1 AND e.start_time >= ?2 AND e.start_time < ?3 "
+                    "AND e.activity_id = COALESCE(?4, e.activity_id) ORDER BY e.start_time DESC",
+                    user_id, from, to, activity_id);
     while (s.next()) out.push_back(read_view(s));
   }
   auto s =

@@ -152,8 +152,8 @@ void migrate_sqlite(Connection& conn) {
   int version = user_version(conn);
   if (version > newest) {
     throw DatabaseError("the database was written by a newer version (schema " +
-                                        std::to_string(version) + ", this program knows " +
-                                        std::to_string(newest) + ")");
+                        std::to_string(version) + ", this program knows " + std::to_string(newest) +
+                        ")");
   }
   for (; version < newest; ++version) {
     conn.execute("BEGIN IMMEDIATE");

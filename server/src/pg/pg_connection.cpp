@@ -67,7 +67,8 @@ PgConnection::PgConnection(const std::string& conninfo) : conn_(PQconnectdb(conn
     throw db::DatabaseError("cannot connect to PostgreSQL: " + message);
   }
   // Notices ("already exists, skipping") are not for the server's log.
-  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  PQsetNoticeProcessor(
+      conn_, [](void*, const char*) {}, nullptr);
 }
 
 PgConnection::~PgConnection() {
