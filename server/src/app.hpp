@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,17 @@ struct App {
   // `relay` may be null: mail then goes to the outbox.
   App(Config config, std::string own_origin, std::string secret_key,
       std::unique_ptr<auth::SmtpRelay> relay);
+  // Signals stop arriving before the hub they reach goes.
+  ~App() { db.stop_signals(); }
 
   Config config;
   std::string own_origin;   // "http://127.0.0.1:PORT"
   std::string mail_origin;  // where links in mail point
   db::Database db;
   auth::AccessTokenSigner signer;
-  auth::RateLimiter login_failures;  // per address: 5 failures in 15 minutes
-  auth::RateLimiter mail_requests;   // per address: verification and reset mail
+  // Kept in the database when it is shared by several instances, in memory otherwise.
+  std::unique_ptr<auth::Throttle> login_failures;  // per address: 5 failures in 15 minutes
+  std::unique_ptr<auth::Throttle> mail_requests;   // per address: verification and reset mail
   api::CatalogueCache catalogue_cache;
   live::Hub hub;
   // Declared after the database, which its jobs use: it stops first.

@@ -86,8 +86,10 @@ const std::vector<Option>& options() {
          c.data_dir = v;
          return std::string();
        }},
-      {"--database", "HOURLOOM_DATABASE", "FILE",
-       "SQLite database (default <data dir>/hourloom.sqlite3)",
+      {"--database", "HOURLOOM_DATABASE", "FILE|URL",
+       "SQLite database file (default <data dir>/hourloom.sqlite3), or a PostgreSQL database "
+       "postgresql://USER@HOST/NAME shared by several instances (keep the password in "
+       "~/.pgpass or PGPASSFILE, not in the address)",
        [](Config& c, const std::string& v) {
          c.database = v;
          return std::string();
@@ -205,6 +207,18 @@ const std::vector<Option>& options() {
            return "--threads: \"" + v + "\" is not a thread count";
          }
          c.threads = n;
+         return std::string();
+       }},
+      {"--database-pool", "HOURLOOM_DATABASE_POOL", "N",
+       "PostgreSQL connections for reads (default 8; writes and notifications use one more "
+       "each)",
+       [](Config& c, const std::string& v) {
+         unsigned n = 0;
+         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (ec != std::errc() || end != v.data() + v.size() || n == 0 || n > 1000) {
+           return "--database-pool: \"" + v + "\" is not a connection count (1-1000)";
+         }
+         c.database_pool = n;
          return std::string();
        }},
   };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hourloom/server/postgres.hpp"
 #include "hourloom/server/server.hpp"
 
 extern char** environ;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     if (auto eq = entry.find('='); eq != std::string::npos)
       env[entry.substr(0, eq)] = entry.substr(eq + 1);
   }
+  hourloom::server::enable_postgres();
   auto parsed = hourloom::server::parse_arguments(args, env);
   if (parsed.kind == hourloom::server::ParsedArguments::Kind::kHelp) {
     std::cout << parsed.message;

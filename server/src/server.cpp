@@ -3,9 +3,9 @@
 #include <sys/stat.h>
 
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
-#include <boost/asio/ip/address.hpp>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,17 +13,19 @@
 #include <thread>
 
 #include "api/routes.hpp"
+#include "api/signals.hpp"
 #include "api/timeline.hpp"
 #include "app.hpp"
 #include "auth/secret_key.hpp"
 #include "auth/smtp_relay.hpp"
+#include "db/engine.hpp"
+#include "db/sessions.hpp"
+#include "domain/time.hpp"
 #include "http/connection_tracker.hpp"
 #include "http/cors.hpp"
 #include "http/dispatcher.hpp"
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
-#include "db/sessions.hpp"
-#include "domain/time.hpp"
 #include "live/live_session.hpp"
 #include "util/json_text.hpp"
 #include "util/log.hpp"
@@ -75,6 +77,10 @@ std::set<std::string> allowed_origins(const Config& config, const std::string& o
   origins.insert(config.allowed_origins.begin(), config.allowed_origins.end());
   if (!config.public_origin.empty()) origins.insert(config.public_origin);
   return origins;
+}
+
+std::string database_name(const Config& config) {
+  return db::describe_location(config.database.string());
 }
 
 std::set<std::string> allowed_hosts(const Config& config) {
@@ -165,7 +171,7 @@ void Server::start() {
   try {
     s.app = std::make_unique<App>(s.config, s.origin, std::move(key), std::move(relay));
   } catch (const std::exception& e) {
-    throw std::runtime_error("cannot open the database " + s.config.database.string() + ": " +
+    throw std::runtime_error("cannot open the database " + database_name(s.config) + ": " +
                              e.what());
   }
   api::add_account_routes(s.router, *s.app);
@@ -199,8 +205,11 @@ void Server::start() {
       http::Dispatcher::Options{allowed_hosts(s.config)});
 
   s.app->on_sessions_revoked = [&app](const std::vector<std::int64_t>& ids) {
-    app.hub.close_sessions(ids);
+    api::close_sessions(app, ids);
   };
+  app.db.on_signal([&app](std::string_view message) { api::handle_signal(app, message); });
+  // Events may have been missed: clients reconnect and read the current state afresh.
+  app.db.on_signals_lost([&app] { app.hub.close_all(); });
   // Read on the writer thread, between commits, and handed over from there: the answer takes
   // its place among the user's events in commit order.
   s.current_state = [&app](std::int64_t user_id, std::shared_ptr<live::Subscriber> to) {
@@ -218,8 +227,8 @@ void Server::start() {
   // The live channel: the path, an allowed Origin (or none, for native clients), and a correctly
   // signed access token of a live session. Its expiry is not checked: an idle app reconnects
   // with the token it has, and revoking the session closes the connection.
-  s.upgrade.authorize = [&s, &app](const http::Request& request)
-      -> std::variant<http::Response, http::Caller> {
+  s.upgrade.authorize =
+      [&s, &app](const http::Request& request) -> std::variant<http::Response, http::Caller> {
     std::string_view target(request.target().data(), request.target().size());
     auto question = target.find('?');
     std::string_view path = target.substr(0, question);
@@ -263,7 +272,8 @@ void Server::start() {
     });
   }
   s.started = true;
-  util::log_info("listening on " + s.origin + " with data in " + s.config.data_dir.string());
+  util::log_info("listening on " + s.origin + " with data in " + s.config.data_dir.string() +
+                 " and the database " + database_name(s.config));
   util::log_info(s.config.smtp_url.empty()
                      ? "mail goes to the outbox " + s.config.mail_outbox.string()
                      : "mail goes through the relay " + s.config.smtp_url);

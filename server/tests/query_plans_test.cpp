@@ -15,7 +15,7 @@
 
 namespace hourloom::test {
 namespace {
-using server::db::Connection;
+using Connection = server::db::SqliteConnection;
 using server::db::Entries;
 
 constexpr std::int64_t kMinute = 60'000;
@@ -112,7 +112,7 @@ class QueryPlans : public ::testing::Test {
 };
 
 TEST_F(QueryPlans, CostDoesNotGrowWithTheLengthOfAUsersHistory) {
-  server::db::migrate(conn);
+  server::db::migrate_sqlite(conn);
   auto short_steps = run_hot_queries(user_with_history(50));
   auto long_steps = run_hot_queries(user_with_history(20'000));
   ASSERT_FALSE(short_steps.empty());

@@ -48,7 +48,7 @@ Reply delete_account(App& app, RequestContext& ctx) {
     db::Sessions(conn).revoke_all(user_id, domain::now_ms());
     db::Users(conn).remove(user_id);
     if (entry) publish(app, user_id, deleted(entry->id));
-    app.db.after_commit([&hub = app.hub, user_id] { hub.close_user(user_id); });
+    close_user_connections(app, user_id);
   });
   return Reply::json(json::object{{"message", "Your account has been deleted."}});
 }

@@ -91,7 +91,7 @@ auth::MailMessage reset_mail(const App& app, const std::string& to, const std::s
 
 void check_mail_rate(App& app, const std::string& kind, const std::string& email_key,
                      std::int64_t now) {
-  if (auto wait = app.mail_requests.acquire(kind + ":" + email_key, now); wait > 0) {
+  if (auto wait = app.mail_requests->acquire(kind + ":" + email_key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
         "Too many requests for this address. Try again in " + minutes_text(wait) + ".");
@@ -151,7 +151,7 @@ Reply login(App& app, RequestContext& ctx) {
   const std::string key = domain::email_key(*email);
   // The attempt is counted before the password is checked and forgotten only when it was
   // right, so simultaneous guesses cannot all be checked.
-  if (auto wait = app.login_failures.acquire(key, now); wait > 0) {
+  if (auto wait = app.login_failures->acquire(key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
         "Too many failed sign-in attempts. Try again in " + minutes_text(wait) + ".");
@@ -161,7 +161,7 @@ Reply login(App& app, RequestContext& ctx) {
                    ? auth::verify_password(*password, *user->password_hash)
                    : (auth::verify_password(*password, dummy_hash()), false);
   if (!valid) throw ApiError::detail(Status::unauthorized, "Invalid email or password.");
-  app.login_failures.reset(key);
+  app.login_failures->reset(key);
   auto result = app.db.write([&](db::Connection& conn) {
     auto current = load_user(conn, user->id);
     return auth_result(open_session(app, conn, current.id, now), current);
@@ -277,13 +277,13 @@ Reply change_password(App& app, RequestContext& ctx) {
     const std::string key = "password-change:" + std::to_string(user.id);
     if (!current || current->empty())
       throw ApiError::field("current_password", "This field is required.");
-    if (auto wait = app.login_failures.acquire(key, now); wait > 0) {
+    if (auto wait = app.login_failures->acquire(key, now); wait > 0) {
       throw ApiError::detail(Status::too_many_requests,
                              "Too many wrong passwords. Try again in " + minutes_text(wait) + ".");
     }
     if (!auth::verify_password(*current, *user.password_hash))
       throw ApiError::field("current_password", "Current password is incorrect.");
-    app.login_failures.reset(key);
+    app.login_failures->reset(key);
   }
   std::string hash = auth::hash_password(*password);
   app.db.write([&](db::Connection& conn) { db::Users(conn).set_password(user.id, hash); });

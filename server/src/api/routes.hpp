@@ -27,12 +27,12 @@ void add_transfer_routes(http::Router& router, App& app);
 // Announces a change on the live channel to every connection of the user once the write
 // transaction it is called in commits: events leave in commit order, and never for a change
 // that was rolled back. Only inside `app.db.write`.
-inline void publish(App& app, std::int64_t user_id, const boost::json::object& event) {
-  app.db.after_commit([&hub = app.hub, user_id,
-                       frame = std::make_shared<const std::string>(util::to_json_text(event))] {
-    hub.broadcast(user_id, frame);
-  });
-}
+// With a database shared by several instances the event travels through it, so that every
+// instance hears it in commit order.
+void publish(App& app, std::int64_t user_id, const boost::json::object& event);
+// Closes the user's live connections on every instance once the transaction commits. Only
+// inside `app.db.write`.
+void close_user_connections(App& app, std::int64_t user_id);
 
 // A signed access token of a live session. `expiry` is relaxed only for the live channel.
 std::optional<http::Caller> authenticate(App& app, std::string_view token,

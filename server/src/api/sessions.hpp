@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app.hpp"
-#include "db/sqlite.hpp"
+#include "db/connection.hpp"
 #include "db/users.hpp"
 
 namespace hourloom::server::api {

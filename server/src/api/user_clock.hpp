@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "db/sqlite.hpp"
+#include "db/connection.hpp"
 
 namespace hourloom::server::api {
 

@@ -9,17 +9,25 @@
 
 namespace hourloom::server::auth {
 
-// Sliding-window counter per key (kept in memory; a restart forgets it).
-class RateLimiter {
+// A sliding-window limit on attempts per key.
+class Throttle {
  public:
-  RateLimiter(int limit, std::int64_t window_ms) : limit_(limit), window_ms_(window_ms) {}
-
+  virtual ~Throttle() = default;
   // Takes one attempt for the key: 0 when it is allowed (and counted), else the milliseconds
   // until the key may try again (nothing counted). The check and the count are one step, so
   // simultaneous attempts cannot all slip through before any of them is counted.
-  std::int64_t acquire(const std::string& key, std::int64_t now_ms);
+  virtual std::int64_t acquire(const std::string& key, std::int64_t now_ms) = 0;
   // Forgets the key's attempts (a successful sign-in).
-  void reset(const std::string& key);
+  virtual void reset(const std::string& key) = 0;
+};
+
+// The counts kept in memory (one process; a restart forgets them).
+class RateLimiter final : public Throttle {
+ public:
+  RateLimiter(int limit, std::int64_t window_ms) : limit_(limit), window_ms_(window_ms) {}
+
+  std::int64_t acquire(const std::string& key, std::int64_t now_ms) override;
+  void reset(const std::string& key) override;
 
  private:
   void prune(std::deque<std::int64_t>& hits, std::int64_t now_ms) const;

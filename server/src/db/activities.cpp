@@ -128,18 +128,24 @@ std::map<std::int64_t, std::optional<std::int64_t>> Activities::parents(std::int
 
 std::vector<domain::Ordered> Activities::siblings(std::int64_t user_id,
                                                   std::optional<std::int64_t> parent_id) {
+  // Sibling orders are read to be rewritten: writers of one user's lists take turns.
+  conn_.lock_user(user_id);
   std::vector<domain::Ordered> out;
-  auto s = conn_.query("SELECT id, sort_order FROM activities WHERE user_id = ? AND parent_id IS ?",
-                       user_id, parent_id);
+  auto s = conn_.query(
+      "SELECT id, sort_order FROM activities WHERE user_id = ? AND parent_id IS NOT DISTINCT FROM "
+      "?",
+      user_id, parent_id);
   while (s.next()) out.push_back({s.int64(0), s.int64(1)});
   return out;
 }
 
 std::int64_t Activities::create(std::int64_t user_id, const ActivityFields& f, std::int64_t now) {
+  conn_.lock_user(user_id);
   conn_.run(
       "INSERT INTO activities (user_id, parent_id, name, icon, icon_color, sort_order, trackable, "
       "goal, created_at, updated_at) VALUES (?1, ?2, ?3, ?4, ?5, "
-      "(SELECT COUNT(*) FROM activities WHERE user_id = ?1 AND parent_id IS ?2), ?6, ?7, ?8, ?8)",
+      "(SELECT COUNT(*) FROM activities WHERE user_id = ?1 AND parent_id IS NOT DISTINCT FROM ?2), "
+      "?6, ?7, ?8, ?8)",
       user_id, f.parent_id, f.name, f.icon, f.icon_color, f.trackable, f.goal_json, now);
   std::int64_t id = conn_.last_insert_id();
   set_assignments(id, f.assignments);
@@ -148,6 +154,7 @@ std::int64_t Activities::create(std::int64_t user_id, const ActivityFields& f, s
 
 void Activities::update(std::int64_t user_id, std::int64_t id, const ActivityFields& f,
                         std::int64_t now) {
+  conn_.lock_user(user_id);
   conn_.run(
       "UPDATE activities SET name = ?, icon = ?, icon_color = ?, trackable = ?, goal = ?, "
       "updated_at = ? WHERE id = ?",

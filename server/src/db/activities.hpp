@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "db/sqlite.hpp"
+#include "db/connection.hpp"
 #include "domain/assignments.hpp"
 #include "domain/goals.hpp"
 #include "domain/ordering.hpp"

@@ -34,6 +34,8 @@ std::set<std::int64_t> Areas::ids(std::int64_t user_id) {
 }
 
 std::vector<domain::Ordered> Areas::orders(std::int64_t user_id) {
+  // Orders are read to be rewritten: writers of one user's lists take turns.
+  conn_.lock_user(user_id);
   std::vector<domain::Ordered> rows;
   auto s = conn_.query("SELECT id, sort_order FROM areas WHERE user_id = ?", user_id);
   while (s.next()) rows.push_back({s.int64(0), s.int64(1)});
@@ -42,6 +44,7 @@ std::vector<domain::Ordered> Areas::orders(std::int64_t user_id) {
 
 std::int64_t Areas::create(std::int64_t user_id, const std::string& name,
                            const std::optional<std::string>& color, std::int64_t now) {
+  conn_.lock_user(user_id);
   conn_.run(
       "INSERT INTO areas (user_id, name, color, sort_order, created_at, updated_at) "
       "VALUES (?1, ?2, ?3, (SELECT COUNT(*) FROM areas WHERE user_id = ?1), ?4, ?4)",

@@ -121,10 +121,11 @@ std::vector<EntryView> Entries::overlapping(std::int64_t user_id, std::int64_t f
                                             std::optional<std::int64_t> activity_id) {
   std::vector<EntryView> out;
   {
-    auto s = conn_.query(HOURLOOM_ENTRY_VIEW
-                         "WHERE e.user_id = ?1 AND e.start_time >= ?2 AND e.start_time < ?3 "
-                         "AND (?4 IS NULL OR e.activity_id = ?4) ORDER BY e.start_time DESC",
-                         user_id, from, to, activity_id);
+    auto s =
+        conn_.query(HOURLOOM_ENTRY_VIEW
+                    "WHERE e.user_id = ?1 AND e.start_time >= ?2 AND e.start_time < ?3 "
+                    "AND e.activity_id = COALESCE(?4, e.activity_id) ORDER BY e.start_time DESC",
+                    user_id, from, to, activity_id);
     while (s.next()) out.push_back(read_view(s));
   }
   auto s =
@@ -153,7 +154,8 @@ std::vector<std::int64_t> Entries::recent_activities(std::int64_t user_id, int l
   auto s = conn_.query(
       "SELECT id FROM (SELECT a.id, (SELECT e.start_time FROM time_entries e "
       "WHERE e.activity_id = a.id AND e.user_id = a.user_id "
-      "ORDER BY e.start_time DESC LIMIT 1) AS latest FROM activities a WHERE a.user_id = ?) "
+      "ORDER BY e.start_time DESC LIMIT 1) AS latest FROM activities a WHERE a.user_id = ?) AS "
+      "recent "
       "WHERE latest IS NOT NULL ORDER BY latest DESC, id LIMIT ?",
       user_id, limit);
   while (s.next()) out.push_back(s.int64(0));

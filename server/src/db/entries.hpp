@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "db/sqlite.hpp"
+#include "db/connection.hpp"
 #include "domain/timeline.hpp"
 
 namespace hourloom::server::db {

@@ -147,13 +147,13 @@ int user_version(Connection& conn) {
 
 }  // namespace
 
-void migrate(Connection& conn) {
+void migrate_sqlite(Connection& conn) {
   const int newest = static_cast<int>(kMigrations.size());
   int version = user_version(conn);
   if (version > newest) {
-    throw SqliteError(SQLITE_ERROR, "the database was written by a newer version (schema " +
-                                        std::to_string(version) + ", this program knows " +
-                                        std::to_string(newest) + ")");
+    throw DatabaseError("the database was written by a newer version (schema " +
+                        std::to_string(version) + ", this program knows " + std::to_string(newest) +
+                        ")");
   }
   for (; version < newest; ++version) {
     conn.execute("BEGIN IMMEDIATE");

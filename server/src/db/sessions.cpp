@@ -49,7 +49,8 @@ std::optional<RefreshTokenRow> Sessions::find_refresh_token(const std::string& h
                                                             std::int64_t now) {
   auto s = conn_.query(
       "SELECT t.id, t.session_id, s.user_id, t.expires_at, t.rotated_at, "
-      "s.revoked_at IS NULL AND s.expires_at > ?, s.last_rotated_token_id IS t.id "
+      "s.revoked_at IS NULL AND s.expires_at > ?, s.last_rotated_token_id IS NOT DISTINCT FROM "
+      "t.id "
       "FROM refresh_tokens t JOIN sessions s ON s.id = t.session_id "
       "WHERE t.token_hash = ?",
       now, hash);

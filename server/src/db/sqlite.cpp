@@ -11,81 +11,60 @@ void throw_error(sqlite3* db, int code, std::string_view context) {
   throw SqliteError(code, message);
 }
 
-Statement::~Statement() {
-  if (stmt_) {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
-}
-
 namespace {
 void check_bind(sqlite3_stmt* stmt, int rc) {
   if (rc != SQLITE_OK) throw_error(sqlite3_db_handle(stmt), rc, "bind");
 }
 }  // namespace
 
-Statement& Statement::bind(std::int64_t value) {
-  check_bind(stmt_, sqlite3_bind_int64(stmt_, ++index_, value));
-  return *this;
+void SqliteCursor::reset() {
+  sqlite3_reset(stmt_);
+  sqlite3_clear_bindings(stmt_);
 }
 
-Statement& Statement::bind(double value) {
-  check_bind(stmt_, sqlite3_bind_double(stmt_, ++index_, value));
-  return *this;
+void SqliteCursor::bind_int64(int index, std::int64_t value) {
+  check_bind(stmt_, sqlite3_bind_int64(stmt_, index, value));
 }
 
-Statement& Statement::bind(std::string_view value) {
-  check_bind(stmt_, sqlite3_bind_text64(stmt_, ++index_, value.data(), value.size(),
-                                        SQLITE_TRANSIENT, SQLITE_UTF8));
-  return *this;
+void SqliteCursor::bind_double(int index, double value) {
+  check_bind(stmt_, sqlite3_bind_double(stmt_, index, value));
 }
 
-Statement& Statement::bind(std::nullptr_t) {
-  check_bind(stmt_, sqlite3_bind_null(stmt_, ++index_));
-  return *this;
+void SqliteCursor::bind_text(int index, std::string_view value) {
+  check_bind(stmt_, sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
+                                        SQLITE_UTF8));
 }
 
-bool Statement::next() {
+void SqliteCursor::bind_null(int index) {
+  check_bind(stmt_, sqlite3_bind_null(stmt_, index));
+}
+
+bool SqliteCursor::next() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   throw_error(sqlite3_db_handle(stmt_), rc, "step");
 }
 
-void Statement::run() {
-  while (next()) {
-  }
-}
-
-bool Statement::is_null(int column) const {
+bool SqliteCursor::is_null(int column) const {
   return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-std::int64_t Statement::int64(int column) const {
+std::int64_t SqliteCursor::int64(int column) const {
   return sqlite3_column_int64(stmt_, column);
 }
 
-double Statement::real(int column) const {
+double SqliteCursor::real(int column) const {
   return sqlite3_column_double(stmt_, column);
 }
 
-std::string Statement::text(int column) const {
+std::string SqliteCursor::text(int column) const {
   const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
   if (!data) return {};
   return std::string(data, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
 }
 
-std::optional<std::string> Statement::optional_text(int column) const {
-  if (is_null(column)) return std::nullopt;
-  return text(column);
-}
-
-std::optional<std::int64_t> Statement::optional_int64(int column) const {
-  if (is_null(column)) return std::nullopt;
-  return int64(column);
-}
-
-Connection::Connection(const std::filesystem::path& path) {
+SqliteConnection::SqliteConnection(const std::filesystem::path& path) {
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -104,12 +83,12 @@ Connection::Connection(const std::filesystem::path& path) {
       "PRAGMA temp_store=MEMORY;");
 }
 
-Connection::~Connection() {
-  for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+SqliteConnection::~SqliteConnection() {
+  cache_.clear();  // statements are finalised before the connection closes
   sqlite3_close(db_);
 }
 
-void Connection::execute(const char* sql) {
+void SqliteConnection::execute(const char* sql) {
   char* error = nullptr;
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
   if (rc != SQLITE_OK) {
@@ -119,15 +98,16 @@ void Connection::execute(const char* sql) {
   }
 }
 
-sqlite3_stmt* Connection::prepare(std::string_view sql) {
+Cursor* SqliteConnection::prepare(std::string_view sql) {
   std::string key(sql);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second.get();
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()),
                               SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
   if (rc != SQLITE_OK) throw_error(db_, rc, "prepare");
-  cache_.emplace(std::move(key), stmt);
-  return stmt;
+  auto* cursor =
+      cache_.emplace(std::move(key), std::make_unique<SqliteCursor>(stmt)).first->second.get();
+  return cursor;
 }
 
 }  // namespace hourloom::server::db

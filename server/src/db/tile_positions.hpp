@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "db/sqlite.hpp"
+#include "db/connection.hpp"
 
 namespace hourloom::server::db {
 

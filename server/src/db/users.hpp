@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/sqlite.hpp"
+#include "db/connection.hpp"
 
 namespace hourloom::server::db {
 

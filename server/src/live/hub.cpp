@@ -67,6 +67,19 @@ void Hub::close_user(std::int64_t user_id) {
   for (const auto& s : snapshot(user_id)) s->close();
 }
 
+void Hub::close_all() {
+  std::vector<std::shared_ptr<Subscriber>> doomed;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [user, list] : users_) {
+      for (const auto& weak : list) {
+        if (auto s = weak.lock()) doomed.push_back(std::move(s));
+      }
+    }
+  }
+  for (const auto& s : doomed) s->close();
+}
+
 std::size_t Hub::connection_count(std::int64_t user_id) {
   return snapshot(user_id).size();
 }

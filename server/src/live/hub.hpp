@@ -31,6 +31,8 @@ class Hub {
   // Closes the connections opened with these sign-in sessions (revoked sessions).
   void close_sessions(const std::vector<std::int64_t>& session_ids);
   void close_user(std::int64_t user_id);
+  // Closes every connection (clients reconnect and read the current state afresh).
+  void close_all();
   std::size_t connection_count(std::int64_t user_id);
 
  private:

@@ -23,6 +23,7 @@ TestServer::TestServer(server::Config config, SampleData sample) {
   config.listen_host = "127.0.0.1";
   config.listen_port = 0;
   config.data_dir = dir_.path();
+  if (config.database.empty()) config.database = db_.location();
   if (config.threads == 0) config.threads = 4;
   server_ = std::make_unique<server::Server>(config);
   server_->start();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hourloom/server/server.hpp"
+#include "support/test_database.hpp"
 
 namespace hourloom::test {
 
@@ -33,12 +34,14 @@ class TestServer {
   std::uint16_t port() const { return server_->port(); }
   std::string origin() const { return server_->origin(); }
   const std::filesystem::path& data_dir() const { return dir_.path(); }
-  std::filesystem::path database() const { return dir_.path() / "hourloom.sqlite3"; }
+  // The SQLite file, or the PostgreSQL address (see TestDatabase).
+  const std::string& database() const { return db_.location(); }
   std::filesystem::path outbox() const { return dir_.path() / "outbox"; }
   void stop() { server_->stop(); }
 
  private:
   TempDir dir_;
+  TestDatabase db_{(dir_.path() / "hourloom.sqlite3").string()};
   std::unique_ptr<server::Server> server_;
 };
 

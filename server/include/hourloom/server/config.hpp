@@ -24,9 +24,11 @@ struct OutboxMail {
 // environment variable (flags win); `usage()` lists them.
 struct Config {
   std::string listen_host = "127.0.0.1";
-  std::uint16_t listen_port = 21850;      // 0 picks a free port
-  std::filesystem::path data_dir;         // required
-  std::filesystem::path database;         // default: <data dir>/hourloom.sqlite3
+  std::uint16_t listen_port = 21850;  // 0 picks a free port
+  std::filesystem::path data_dir;     // required
+  std::filesystem::path database;     // default: <data dir>/hourloom.sqlite3
+  // or a postgresql:// address
+  unsigned database_pool = 8;             // PostgreSQL connections for reads
   std::filesystem::path secret_key_file;  // default: <data dir>/secret.key
   // Public mode: reachable beyond this machine. The Host check is off, the secret key must be
   // provided (never generated) and a non-loopback listen address is allowed.
