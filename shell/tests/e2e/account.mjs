@@ -46,9 +46,7 @@ export async function onboardedAccount(origin, prefix) {
 export async function signInThroughForm(session, email) {
   await session.navigate("hourloom://app/signin");
   await session.type(
-    await waitFor("the form", () =>
-      session.find('input[autocomplete="email"]'),
-    ),
+    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
     email,
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);

@@ -22,10 +22,7 @@ async function api(path, init = {}) {
     },
   });
   const answer = await response.json();
-  assert.ok(
-    response.ok,
-    `${path} answered ${response.status}: ${JSON.stringify(answer)}`,
-  );
+  assert.ok(response.ok, `${path} answered ${response.status}: ${JSON.stringify(answer)}`);
   return answer;
 }
 
@@ -40,18 +37,13 @@ async function byText(css, text) {
 }
 
 const valueOf = (css) =>
-  session.execute(
-    `return document.querySelector(arguments[0])?.value ?? null;`,
-    [css],
-  );
+  session.execute(`return document.querySelector(arguments[0])?.value ?? null;`, [css]);
 
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = `activities-${Date.now()}@example.com`;
   ({
     tokens: { access: token },
@@ -73,9 +65,7 @@ before(async () => {
 
   await session.navigate("hourloom://app/signin");
   await session.type(
-    await waitFor("the form", () =>
-      session.find('input[autocomplete="email"]'),
-    ),
+    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
     email,
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
@@ -88,9 +78,7 @@ after(() => session?.close());
 test("the activity editor saves a new activity with a typed split and a weekly goal", async () => {
   await session.navigate("hourloom://app/settings/activities");
   await session.click(
-    await waitFor("the add button", () =>
-      session.find('[data-tour="add-activity-button"]'),
-    ),
+    await waitFor("the add button", () => session.find('[data-tour="add-activity-button"]')),
   );
   const name = await waitFor("the editor", () =>
     session.find('[role="dialog"] input[placeholder="e.g., Play Tennis"]'),
@@ -108,13 +96,9 @@ test("the activity editor saves a new activity with a typed split and a weekly g
   await waitFor("70/30", async () => (await valueOf(second)) === "30");
 
   await session.click(
-    await session.find(
-      '[role="dialog"] button[role="switch"][aria-label="Time Goal"]',
-    ),
+    await session.find('[role="dialog"] button[role="switch"][aria-label="Time Goal"]'),
   );
-  await session.click(
-    await waitFor("Weekly", () => byText('[role="radio"]', "Weekly")),
-  );
+  await session.click(await waitFor("Weekly", () => byText('[role="radio"]', "Weekly")));
   await session.click(
     await waitFor("Tuesday", () =>
       session.find('[role="dialog"] button[role="checkbox"][id$="-tuesday"]'),
@@ -122,14 +106,10 @@ test("the activity editor saves a new activity with a typed split and a weekly g
   );
   await session.click(
     await waitFor("Tuesday's hours", () =>
-      session.find(
-        '[role="group"][aria-label="Tuesday"] button[aria-label="+10 hours"]',
-      ),
+      session.find('[role="group"][aria-label="Tuesday"] button[aria-label="+10 hours"]'),
     ),
   );
-  await waitFor("the weekly total", () =>
-    byText('[role="dialog"] span', "Total: 10h 0m"),
-  );
+  await waitFor("the weekly total", () => byText('[role="dialog"] span', "Total: 10h 0m"));
 
   await session.click(await byText('[role="dialog"] button', "Add Activity"));
   await waitFor("the notice", () =>
@@ -138,16 +118,12 @@ test("the activity editor saves a new activity with a typed split and a weekly g
     ),
   );
   assert.equal(
-    await session.execute(
-      `return document.querySelector('[role="dialog"]') !== null;`,
-    ),
+    await session.execute(`return document.querySelector('[role="dialog"]') !== null;`),
     false,
   );
 
   const areas = await api("areas/");
-  const stored = (await api("activities/")).find(
-    (activity) => activity.name === "Violin practice",
-  );
+  const stored = (await api("activities/")).find((activity) => activity.name === "Violin practice");
   assert.ok(stored, "the new activity is in the catalogue");
   assert.deepEqual(
     stored.assignments.map(({ area_id, percentage }) => ({
@@ -165,7 +141,5 @@ test("the activity editor saves a new activity with a typed split and a weekly g
     type: "weekly",
     schedule: { tuesday: 600 },
   });
-  await waitFor("the new row", () =>
-    session.find('button[aria-label="Reorder Violin practice"]'),
-  );
+  await waitFor("the new row", () => session.find('button[aria-label="Reorder Violin practice"]'));
 });

@@ -20,15 +20,11 @@ const cardOrder = () =>
       .map((button) => button.getAttribute("aria-label").slice("Edit ".length));`);
 
 const shown = (css) =>
-  session.execute(
-    `return document.querySelector(${JSON.stringify(css)}) !== null;`,
-  );
+  session.execute(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
 
 before(async () => {
   session = await Session.start(await makeProfile());
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   origin = await session.backendOrigin();
   const account = await onboardedAccount(origin, "areas");
   token = account.token;
@@ -40,20 +36,14 @@ after(() => session?.close());
 
 test("the areas screen adds an area and keeps a keyboard move over a reload", async () => {
   await session.navigate("hourloom://app/settings/areas");
-  const add = await waitFor("the add button", () =>
-    session.find('[data-tour="add-area-button"]'),
-  );
+  const add = await waitFor("the add button", () => session.find('[data-tour="add-area-button"]'));
   const [first, second, third, ...rest] = await cardOrder();
   assert.ok(third, "the sample data gives at least three areas");
 
   await session.click(add);
-  const name = await waitFor("the editor", () =>
-    session.find('[role="dialog"] input'),
-  );
+  const name = await waitFor("the editor", () => session.find('[role="dialog"] input'));
   await session.type(name, "Reading");
-  await session.click(
-    await session.find('[role="dialog"] button[type="submit"]'),
-  );
+  await session.click(await session.find('[role="dialog"] button[type="submit"]'));
   await waitFor("the notice", () =>
     session.execute(
       `return [...document.querySelectorAll('[role="alert"]')].some((n) => n.textContent === "Area created");`,
@@ -84,9 +74,7 @@ test("the areas screen adds an area and keeps a keyboard move over a reload", as
   assert.deepEqual(await cardOrder(), moved);
   await waitFor("the stored order", async () => {
     const stored = await api("areas/");
-    return (
-      JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved)
-    );
+    return JSON.stringify(stored.map((area) => area.name)) === JSON.stringify(moved);
   });
 
   // The old document is marked: its cards must not pass for the new one's.

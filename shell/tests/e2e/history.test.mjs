@@ -37,9 +37,7 @@ before(async () => {
   profile = await makeProfile({ TZ: "UTC" });
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = `history-${Date.now()}@example.com`;
   ({
     tokens: { access: token },
@@ -56,9 +54,7 @@ before(async () => {
 
   await session.navigate("hourloom://app/signin");
   await session.type(
-    await waitFor("the form", () =>
-      session.find('input[autocomplete="email"]'),
-    ),
+    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
     email,
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
@@ -72,8 +68,7 @@ test("dragging a free end up 40 px with the mouse stores it 20 minutes later", a
   const activities = await api("activities/");
   const [lower, upper] = activities.filter((activity) => activity.trackable);
   const midnight = pastMidnight().getTime();
-  const at = (hours, minutes = 0) =>
-    new Date(midnight + (hours * 60 + minutes) * MINUTE);
+  const at = (hours, minutes = 0) => new Date(midnight + (hours * 60 + minutes) * MINUTE);
   const create = (activity, start, end) =>
     api("time-tracking/create-entry/", {
       method: "POST",
@@ -140,10 +135,7 @@ test("dragging a free end up 40 px with the mouse stores it 20 minutes later", a
   const wanted = at(10, 20).toISOString();
   await waitFor("the stored end", async () => {
     const entries = await api(`time-tracking/entries/by-date/?date=${day}`);
-    return (
-      entries.find((candidate) => candidate.id === entry.id)?.end_time ===
-      wanted
-    );
+    return entries.find((candidate) => candidate.id === entry.id)?.end_time === wanted;
   });
   await waitFor("the block's new end", () =>
     session.execute(

@@ -27,9 +27,7 @@ async function cardShows(title, counter) {
 
 /** Presses the card's button with this text. */
 async function press(text) {
-  const buttons = await session.findAll(
-    '[data-guided-tour] [role="dialog"] button',
-  );
+  const buttons = await session.findAll('[data-guided-tour] [role="dialog"] button');
   for (const button of buttons) {
     const label = await session.command("GET", `/element/${button}/text`);
     if (label === text) return session.click(button);
@@ -41,9 +39,7 @@ before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const email = `onboarding-${Date.now()}@example.com`;
   const response = await fetch(`${origin}/api/auth/signup/`, {
     method: "POST",
@@ -60,9 +56,7 @@ before(async () => {
 
   await session.navigate("hourloom://app/signin");
   await session.type(
-    await waitFor("the form", () =>
-      session.find('input[autocomplete="email"]'),
-    ),
+    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
     email,
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
@@ -84,10 +78,7 @@ test("Continue leads into the tour, whose first three steps walk two screens", a
   );
   const areasSwitch = await session.find('button[role="switch"]');
   assert.equal(
-    await session.command(
-      "GET",
-      `/element/${areasSwitch}/attribute/aria-checked`,
-    ),
+    await session.command("GET", `/element/${areasSwitch}/attribute/aria-checked`),
     "true",
   );
   const buttons = await session.findAll("main button");
@@ -97,9 +88,7 @@ test("Continue leads into the tour, whose first three steps walk two screens", a
   await session.click(buttons[labels.indexOf("Continue")]);
 
   await waitFor("the areas screen", async () =>
-    (await session.url()).endsWith(
-      "/settings/areas?tour=onboarding&offset=0&total=10",
-    ),
+    (await session.url()).endsWith("/settings/areas?tour=onboarding&offset=0&total=10"),
   );
   await cardShows("Area Card", "1 / 10");
 
@@ -115,9 +104,7 @@ test("Continue leads into the tour, whose first three steps walk two screens", a
   await cardShows("Add More Areas", "2 / 10");
   await press("Continue to Activities");
   await waitFor("the activities screen", async () =>
-    (await session.url()).endsWith(
-      "/settings/activities?tour=onboarding&offset=2&total=10",
-    ),
+    (await session.url()).endsWith("/settings/activities?tour=onboarding&offset=2&total=10"),
   );
   await cardShows("What are Activities?", "3 / 10");
 });

@@ -35,9 +35,7 @@ before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   email = `profile-${Date.now()}@example.com`;
   const signup = await api("auth/signup/", {
     email,
@@ -50,9 +48,7 @@ before(async () => {
 
   await session.navigate("hourloom://app/signin");
   await session.type(
-    await waitFor("the form", () =>
-      session.find('input[autocomplete="email"]'),
-    ),
+    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
     email,
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
@@ -73,24 +69,16 @@ test("deleting the account signs out and leaves no token in the Secret Service",
   const field = await waitFor("the confirmation field", () =>
     session.find("input[placeholder='Type \"delete\" to confirm']"),
   );
-  const button = Object.values(
-    await byText("main form button", "Delete my account"),
-  )[0];
+  const button = Object.values(await byText("main form button", "Delete my account"))[0];
 
   await session.type(field, "Delete");
-  assert.equal(
-    await isDisabled(button),
-    true,
-    "the word with a capital D does not confirm",
-  );
+  assert.equal(await isDisabled(button), true, "the word with a capital D does not confirm");
   await session.type(field, BACKSPACE.repeat(6) + "delete");
   await waitFor("the enabled button", async () => !(await isDisabled(button)));
   await session.click(button);
 
   await waitFor("/signin", async () => (await session.path()) === "/signin");
-  await waitFor("the sign-in form", () =>
-    session.find('input[autocomplete="email"]'),
-  );
+  await waitFor("the sign-in form", () => session.find('input[autocomplete="email"]'));
   await waitFor(
     "the tokens to leave the Secret Service",
     async () =>
@@ -109,12 +97,9 @@ test("deleting the account signs out and leaves no token in the Secret Service",
   await session.close();
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  assert.deepEqual(
-    await session.execute("return window.__HOURLOOM__.config.tokens;"),
-    {
-      access_token: null,
-      refresh_token: null,
-    },
-  );
+  assert.deepEqual(await session.execute("return window.__HOURLOOM__.config.tokens;"), {
+    access_token: null,
+    refresh_token: null,
+  });
   await waitFor("/signin", async () => (await session.path()) === "/signin");
 });

@@ -320,14 +320,11 @@ describe("an account", { skip: NO_SCREENS }, () => {
       await session.type(field, "correct horse battery");
     }
     // The stand-in human check yields its token a moment after the form shows.
-    await waitFor(
-      "/onboarding",
-      async () => {
-        if ((await session.path()) === "/onboarding") return true;
-        await session.click(await session.find('form button[type="submit"]'));
-        return false;
-      },
-    );
+    await waitFor("/onboarding", async () => {
+      if ((await session.path()) === "/onboarding") return true;
+      await session.click(await session.find('form button[type="submit"]'));
+      return false;
+    });
 
     const access = await waitFor("the access token", () => secret(profile, "access_token"));
     const refresh = await waitFor("the refresh token", () => secret(profile, "refresh_token"));
@@ -499,9 +496,8 @@ describe("start-up outside WebDriver", () => {
     const home = ordinaryLaunch(profile);
     const first = spawn(BINARY, [], { env: home, stdio: "ignore" });
     try {
-      await waitFor(
-        "the first instance's backend",
-        () => existsSync(join(profile.dir, "hourloom", "secret.key")),
+      await waitFor("the first instance's backend", () =>
+        existsSync(join(profile.dir, "hourloom", "secret.key")),
       );
       const second = await launch(home);
       assert.equal(second.code, 0);

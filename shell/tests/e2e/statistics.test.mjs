@@ -28,9 +28,7 @@ async function button(name, scope = "body") {
 }
 
 async function press(name, scope) {
-  await session.click(
-    await waitFor(`the button ${name}`, () => button(name, scope)),
-  );
+  await session.click(await waitFor(`the button ${name}`, () => button(name, scope)));
 }
 
 const dialogText = () =>
@@ -41,9 +39,7 @@ before(async () => {
   profile = await makeProfile({ TZ: "UTC" });
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const account = await onboardedAccount(origin, "statistics");
   token = account.token;
 
@@ -56,14 +52,10 @@ test("the ring names the slice under the mouse, and a row opens its history", as
   await session.navigate("hourloom://app/statistics");
   // Yesterday is always a whole sample day.
   await session.click(
-    await waitFor("the period bar", () =>
-      session.find('button[aria-label="Previous day"]'),
-    ),
+    await waitFor("the period bar", () => session.find('button[aria-label="Previous day"]')),
   );
   await waitFor("the ring", () =>
-    run(
-      `return document.querySelectorAll('[role="img"] path.recharts-sector').length > 2;`,
-    ),
+    run(`return document.querySelectorAll('[role="img"] path.recharts-sector').length > 2;`),
   );
 
   // A point on the ring's first slice, in the page's pixels.
@@ -85,9 +77,7 @@ test("the ring names the slice under the mouse, and a row opens its history", as
         type: "pointer",
         id: "mouse",
         parameters: { pointerType: "mouse" },
-        actions: [
-          { type: "pointerMove", duration: 0, x: point[0], y: point[1] },
-        ],
+        actions: [{ type: "pointerMove", duration: 0, x: point[0], y: point[1] }],
       },
     ],
   });
@@ -100,17 +90,12 @@ test("the ring names the slice under the mouse, and a row opens its history", as
       return { text: text.textContent, left: box.x, right: box.x + box.width, width: ring.width };`),
   );
   assert.match(label.text, /\d+(h|m).*\(\d+\.\d%\)$/);
-  assert.ok(
-    label.left >= 0 && label.right <= label.width,
-    "the label stays inside the chart",
-  );
+  assert.ok(label.left >= 0 && label.right <= label.width, "the label stays inside the chart");
   await session.command("DELETE", "/actions");
 
   await press("Deep work", "main");
   await waitFor("the history", () =>
-    run(
-      `return document.querySelector('[role="dialog"] path.recharts-curve') !== null;`,
-    ),
+    run(`return document.querySelector('[role="dialog"] path.recharts-curve') !== null;`),
   );
   assert.match(await dialogText(), /Trend(Up|Down|Stable)/);
   const days = await dialogText();
@@ -119,13 +104,8 @@ test("the ring names the slice under the mouse, and a row opens its history", as
     const text = await dialogText();
     return text !== days && /\d{4} — /.test(text) && !text.includes("Loading");
   });
-  await session.click(
-    await session.find('[role="dialog"] button[aria-label="Close"]'),
-  );
-  await waitFor(
-    "the dialog to close",
-    async () => (await dialogText()) === null,
-  );
+  await session.click(await session.find('[role="dialog"] button[aria-label="Close"]'));
+  await waitFor("the dialog to close", async () => (await dialogText()) === null);
 });
 
 test("a daily row starts its activity, and a second press stops it", async () => {
@@ -142,9 +122,7 @@ test("a daily row starts its activity, and a second press stops it", async () =>
     return current?.activity_id === deepWork.id;
   });
   await waitFor("the running row", () =>
-    run(
-      `return document.querySelector('main button[aria-pressed="true"]')?.textContent;`,
-    ),
+    run(`return document.querySelector('main button[aria-pressed="true"]')?.textContent;`),
   );
 
   await press("Deep work", "main");

@@ -41,17 +41,13 @@ const press = async (name) =>
 const commands = () => session.execute("return window.__trackingCommands;");
 
 const windowSize = () =>
-  session.execute(
-    "return [innerWidth, innerHeight, screen.width, screen.height];",
-  );
+  session.execute("return [innerWidth, innerHeight, screen.width, screen.height];");
 
 before(async () => {
   profile = await makeProfile();
   session = await Session.start(profile);
   origin = await session.backendOrigin();
-  await waitFor("the page", async () =>
-    (await session.url()).startsWith("hourloom://app/"),
-  );
+  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
   const account = await onboardedAccount(origin, "track");
   token = account.token;
   await api("auth/clear-all-data/", {
@@ -108,10 +104,7 @@ test("a press starts a tile with a counting clock, another switches, the running
   await waitFor("Beta to stop", async () => !(await tile("Beta")).running);
   assert.deepEqual(await commands(), ["start", "switch", "stop"]);
   const running = await api("time-tracking/current/");
-  assert.ok(
-    running === null || running.id === undefined,
-    "nothing runs at the backend",
-  );
+  assert.ok(running === null || running.id === undefined, "nothing runs at the backend");
 });
 
 test("fullscreen makes the native window full screen, and Escape gives it back", async () => {
@@ -122,9 +115,7 @@ test("fullscreen makes the native window full screen, and Escape gives it back",
     return w === sw && h === sh;
   });
   assert.equal(
-    await session.execute(
-      'return document.documentElement.getAttribute("data-fullscreen");',
-    ),
+    await session.execute('return document.documentElement.getAttribute("data-fullscreen");'),
     "true",
   );
   await session.command("POST", "/actions", {
@@ -139,19 +130,14 @@ test("fullscreen makes the native window full screen, and Escape gives it back",
       },
     ],
   });
-  await waitFor(
-    "the window again",
-    async () => (await windowSize())[0] === width,
-  );
+  await waitFor("the window again", async () => (await windowSize())[0] === width);
   await waitFor("the page header", () =>
     session.execute(
       'return [...document.querySelectorAll("h1")].some((h) => h.textContent === "Track Activities");',
     ),
   );
   assert.equal(
-    await session.execute(
-      'return document.documentElement.getAttribute("data-fullscreen");',
-    ),
+    await session.execute('return document.documentElement.getAttribute("data-fullscreen");'),
     null,
   );
 });
