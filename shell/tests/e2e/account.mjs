@@ -1,7 +1,7 @@
-// An account for the screen cases: made through the backend's API with onboarding done, then
-// signed in through the program's own form.
+// An account for the screen cases: made through the backend's API, then signed in through the
+// program's own form.
 import assert from "node:assert/strict";
-import { waitFor } from "./harness.mjs";
+import { freshProgram, waitFor } from "./harness.mjs";
 
 export const PASSWORD = "correct horse battery";
 
@@ -19,8 +19,12 @@ export async function callApi(origin, token, path, init = {}) {
   return text ? JSON.parse(text) : null;
 }
 
-/** A new account in UTC, through onboarding with areas on; its address and access token. */
-export async function onboardedAccount(origin, prefix) {
+/**
+ * A new account in UTC with the sample data; its address, access token and whether it is through
+ * onboarding. Unless `onboarded` is false it is, with areas on, so that signing in leads to the
+ * track screen.
+ */
+export async function newAccount(origin, prefix, { onboarded = true } = {}) {
   const email = `${prefix}-${Date.now()}@example.com`;
   const {
     tokens: { access: token },
@@ -34,16 +38,21 @@ export async function onboardedAccount(origin, prefix) {
       timezone: "UTC",
     }),
   });
-  // Onboarding done, so that signing in leads to the track screen.
-  await callApi(origin, token, "auth/complete-onboarding/", {
-    method: "POST",
-    body: JSON.stringify({ use_areas: true }),
-  });
-  return { email, token };
+  if (onboarded) {
+    await callApi(origin, token, "auth/complete-onboarding/", {
+      method: "POST",
+      body: JSON.stringify({ use_areas: true }),
+    });
+  }
+  return { email, token, onboarded };
 }
 
-/** Signs in through the program's form and waits for the track screen. */
-export async function signInThroughForm(session, email) {
+/**
+ * Signs `account` ({ email, onboarded }) in through the program's form and waits for the screen
+ * it lands on: the track screen, or the welcome screen for an account not through onboarding
+ * (which passes the track screen on its way there).
+ */
+export async function signInThroughForm(session, { email, onboarded = true }) {
   await session.navigate("hourloom://app/signin");
   await session.type(
     await waitFor("the form", () => session.find('input[autocomplete="email"]')),
@@ -51,5 +60,22 @@ export async function signInThroughForm(session, email) {
   );
   await session.type(await session.find('input[type="password"]'), PASSWORD);
   await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track");
+  const landings = onboarded ? ["/track"] : ["/track", "/onboarding"];
+  await waitFor(landings.join(" or "), async () => landings.includes(await session.path()));
+}
+
+/**
+ * The program with a fresh profile (`env` added to its environment) and a new account (as
+ * newAccount makes it) signed in through its form: what freshProgram gives, and the account.
+ */
+export async function signedInProgram(prefix, { env = {}, onboarded = true } = {}) {
+  const program = await freshProgram(env);
+  try {
+    const account = await newAccount(program.origin, prefix, { onboarded });
+    await signInThroughForm(program.session, account);
+    return { ...program, account };
+  } catch (error) {
+    await program.session.close();
+    throw error;
+  }
 }

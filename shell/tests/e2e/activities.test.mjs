@@ -2,29 +2,17 @@
 // typed into its percentage field and a weekly goal, saved and found in the backend.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Session, makeProfile, waitFor } from "./harness.mjs";
+import { callApi, newAccount, signInThroughForm } from "./account.mjs";
+import { freshProgram, waitFor } from "./harness.mjs";
 
-const PASSWORD = "correct horse battery";
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 const BACKSPACE = "\uE003";
 
-let profile;
 let origin; // where the running program's backend listens
 let session;
 let token;
 
-async function api(path, init = {}) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    ...init,
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-  });
-  const answer = await response.json();
-  assert.ok(response.ok, `${path} answered ${response.status}: ${JSON.stringify(answer)}`);
-  return answer;
-}
+const api = (path, init) => callApi(origin, token, path, init);
 
 // The first element under `css` whose text is `text`, for the driver to click or type into.
 async function byText(css, text) {
@@ -40,37 +28,16 @@ const valueOf = (css) =>
   session.execute(`return document.querySelector(arguments[0])?.value ?? null;`, [css]);
 
 before(async () => {
-  profile = await makeProfile();
-  session = await Session.start(profile);
-  origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  const email = `activities-${Date.now()}@example.com`;
-  ({
-    tokens: { access: token },
-  } = await api("auth/signup/", {
-    method: "POST",
-    body: JSON.stringify({
-      email,
-      password: PASSWORD,
-      password_confirm: PASSWORD,
-      turnstile_token: "e2e",
-      timezone: "UTC",
-    }),
-  }));
+  ({ session, origin } = await freshProgram());
+  const account = await newAccount(origin, "activities", { onboarded: false });
+  token = account.token;
   // The editor's first-time tour is not what this test is about.
   await api("auth/profile/", {
     method: "PATCH",
     body: JSON.stringify({ activity_form_tour_completed: true }),
   });
 
-  await session.navigate("hourloom://app/signin");
-  await session.type(
-    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
-    email,
-  );
-  await session.type(await session.find('input[type="password"]'), PASSWORD);
-  await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track");
+  await signInThroughForm(session, account);
 });
 
 after(() => session?.close());

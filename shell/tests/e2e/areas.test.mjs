@@ -2,8 +2,8 @@
 // the keyboard and find the order kept over a reload.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { callApi, onboardedAccount, signInThroughForm } from "./account.mjs";
-import { Session, makeProfile, waitFor } from "./harness.mjs";
+import { callApi, signedInProgram } from "./account.mjs";
+import { waitFor } from "./harness.mjs";
 
 const KEY = { space: "\uE00D", left: "\uE012" };
 
@@ -23,13 +23,11 @@ const shown = (css) =>
   session.execute(`return document.querySelector(${JSON.stringify(css)}) !== null;`);
 
 before(async () => {
-  session = await Session.start(await makeProfile());
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  origin = await session.backendOrigin();
-  const account = await onboardedAccount(origin, "areas");
-  token = account.token;
-
-  await signInThroughForm(session, account.email);
+  ({
+    session,
+    origin,
+    account: { token },
+  } = await signedInProgram("areas"));
 });
 
 after(() => session?.close());

@@ -304,3 +304,18 @@ export class Session {
     });
   }
 }
+
+// The program started with a fresh profile (`extraEnv` added to its environment) and its first
+// page loaded: the profile, the session and where the program's backend listens.
+export async function freshProgram(extraEnv = {}) {
+  const profile = await makeProfile(extraEnv);
+  const session = await Session.start(profile);
+  try {
+    const origin = await session.backendOrigin();
+    await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+    return { profile, session, origin };
+  } catch (error) {
+    await session.close();
+    throw error;
+  }
+}

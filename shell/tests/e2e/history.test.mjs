@@ -1,29 +1,16 @@
 // The history's day timeline inside the desktop program (WebKit): an entry's free end dragged
 // up with the mouse moves 30 s a pixel, and the stored end follows.
-import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Session, makeProfile, waitFor } from "./harness.mjs";
+import { callApi, signedInProgram } from "./account.mjs";
+import { waitFor } from "./harness.mjs";
 
-const PASSWORD = "correct horse battery";
 const MINUTE = 60_000;
 
-let profile;
 let origin; // where the running program's backend listens
 let session;
 let token;
 
-async function api(path, init = {}) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    ...init,
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-  });
-  const text = await response.text();
-  assert.ok(response.ok, `${path} answered ${response.status}: ${text}`);
-  return text ? JSON.parse(text) : null;
-}
+const api = (path, init) => callApi(origin, token, path, init);
 
 /** Midnight (UTC, the zone of the account and of the program) forty days ago. */
 function pastMidnight() {
@@ -34,32 +21,11 @@ function pastMidnight() {
 }
 
 before(async () => {
-  profile = await makeProfile({ TZ: "UTC" });
-  session = await Session.start(profile);
-  origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  const email = `history-${Date.now()}@example.com`;
   ({
-    tokens: { access: token },
-  } = await api("auth/signup/", {
-    method: "POST",
-    body: JSON.stringify({
-      email,
-      password: PASSWORD,
-      password_confirm: PASSWORD,
-      turnstile_token: "e2e",
-      timezone: "UTC",
-    }),
-  }));
-
-  await session.navigate("hourloom://app/signin");
-  await session.type(
-    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
-    email,
-  );
-  await session.type(await session.find('input[type="password"]'), PASSWORD);
-  await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track");
+    session,
+    origin,
+    account: { token },
+  } = await signedInProgram("history", { env: { TZ: "UTC" }, onboarded: false }));
 });
 
 after(() => session?.close());

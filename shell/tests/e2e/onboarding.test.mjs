@@ -3,12 +3,9 @@
 // card out of the pointer's reach.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Session, makeProfile, waitFor } from "./harness.mjs";
+import { signedInProgram } from "./account.mjs";
+import { waitFor } from "./harness.mjs";
 
-const PASSWORD = "correct horse battery";
-
-let profile;
-let origin; // where the running program's backend listens
 let session;
 
 /** The tour card's title and counter, or null while none is shown. */
@@ -36,35 +33,7 @@ async function press(text) {
 }
 
 before(async () => {
-  profile = await makeProfile();
-  session = await Session.start(profile);
-  origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  const email = `onboarding-${Date.now()}@example.com`;
-  const response = await fetch(`${origin}/api/auth/signup/`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json" },
-    body: JSON.stringify({
-      email,
-      password: PASSWORD,
-      password_confirm: PASSWORD,
-      turnstile_token: "e2e",
-      timezone: "UTC",
-    }),
-  });
-  assert.equal(response.status, 201);
-
-  await session.navigate("hourloom://app/signin");
-  await session.type(
-    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
-    email,
-  );
-  await session.type(await session.find('input[type="password"]'), PASSWORD);
-  await session.click(await session.find('form button[type="submit"]'));
-  // A new account goes on to onboarding by way of the track screen.
-  await waitFor("the signed-in screen", async () =>
-    ["/track", "/onboarding"].includes(await session.path()),
-  );
+  ({ session } = await signedInProgram("onboarding", { onboarded: false }));
 });
 
 after(() => session?.close());

@@ -2,9 +2,9 @@
 // screen, and neither token is left in the Secret Service nor in the page's storage.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Session, makeProfile, secret, waitFor } from "./harness.mjs";
+import { PASSWORD, signedInProgram } from "./account.mjs";
+import { Session, secret, waitFor } from "./harness.mjs";
 
-const PASSWORD = "correct horse battery";
 const BACKSPACE = "\uE003";
 
 let profile;
@@ -32,28 +32,12 @@ const isDisabled = (element) =>
   session.command("GET", `/element/${element}/property/disabled`).then(Boolean);
 
 before(async () => {
-  profile = await makeProfile();
-  session = await Session.start(profile);
-  origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  email = `profile-${Date.now()}@example.com`;
-  const signup = await api("auth/signup/", {
-    email,
-    password: PASSWORD,
-    password_confirm: PASSWORD,
-    turnstile_token: "e2e",
-    timezone: "UTC",
-  });
-  assert.ok(signup.ok, await signup.text());
-
-  await session.navigate("hourloom://app/signin");
-  await session.type(
-    await waitFor("the form", () => session.find('input[autocomplete="email"]')),
-    email,
-  );
-  await session.type(await session.find('input[type="password"]'), PASSWORD);
-  await session.click(await session.find('form button[type="submit"]'));
-  await waitFor("/track", async () => (await session.path()) === "/track");
+  ({
+    profile,
+    session,
+    origin,
+    account: { email },
+  } = await signedInProgram("profile", { onboarded: false }));
   await waitFor("the access token", () => secret(profile, "access_token"));
   await waitFor("the refresh token", () => secret(profile, "refresh_token"));
 });

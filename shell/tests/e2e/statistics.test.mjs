@@ -2,12 +2,11 @@
 // the slice under the mouse, a row opens its history, and a daily row starts and stops tracking.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { callApi, onboardedAccount, signInThroughForm } from "./account.mjs";
-import { Session, makeProfile, waitFor } from "./harness.mjs";
+import { callApi, signedInProgram } from "./account.mjs";
+import { waitFor } from "./harness.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
-let profile;
 let origin; // where the running program's backend listens
 let session;
 let token;
@@ -36,14 +35,11 @@ const dialogText = () =>
 
 before(async () => {
   // The sample day is laid out in the account's zone; the program shares it.
-  profile = await makeProfile({ TZ: "UTC" });
-  session = await Session.start(profile);
-  origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  const account = await onboardedAccount(origin, "statistics");
-  token = account.token;
-
-  await signInThroughForm(session, account.email);
+  ({
+    session,
+    origin,
+    account: { token },
+  } = await signedInProgram("statistics", { env: { TZ: "UTC" } }));
 });
 
 after(() => session?.close());

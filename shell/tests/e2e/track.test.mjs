@@ -3,12 +3,11 @@
 // native window full screen and leaving gives the window back.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { callApi, onboardedAccount, signInThroughForm } from "./account.mjs";
-import { Session, makeProfile, waitFor } from "./harness.mjs";
+import { callApi, newAccount, signInThroughForm } from "./account.mjs";
+import { freshProgram, waitFor } from "./harness.mjs";
 
 const KEY = { escape: "\uE00C" };
 
-let profile;
 let origin; // where the running program's backend listens
 let session;
 let token;
@@ -44,11 +43,8 @@ const windowSize = () =>
   session.execute("return [innerWidth, innerHeight, screen.width, screen.height];");
 
 before(async () => {
-  profile = await makeProfile();
-  session = await Session.start(profile);
-  origin = await session.backendOrigin();
-  await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
-  const account = await onboardedAccount(origin, "track");
+  ({ session, origin } = await freshProgram());
+  const account = await newAccount(origin, "track");
   token = account.token;
   await api("auth/clear-all-data/", {
     method: "POST",
@@ -68,7 +64,7 @@ before(async () => {
     ids.set(name, created.id);
   }
 
-  await signInThroughForm(session, account.email);
+  await signInThroughForm(session, account);
   await waitFor("the tiles", async () => (await tile("Beta")) !== null);
   // Every tracking command the page sends, in order.
   await session.execute(`
