@@ -248,6 +248,10 @@ describe("the history's day timeline in the browser", () => {
     await remove.getByRole("button", { name: "Delete Entry" }).click();
     await remove.waitFor({ state: "detached" });
     await page.getByText("1 entry • Drag to adjust").waitFor();
+    // The deleted entry's actions button is gone; the focus stays in the timeline's card.
+    await expect
+      .poll(() => page.evaluate(() => document.activeElement?.textContent?.trim()))
+      .toBe("Timeline");
 
     const stored = await api.byDate(pastDay);
     expect(stored.map((entry) => [entry.activity_id, entry.start_time, entry.end_time])).toEqual([

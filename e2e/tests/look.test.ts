@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { newEmail, signUp } from "../support/api";
 import { outlineContrast } from "../support/contrast";
+import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 
 const suite = browserSuite();
@@ -64,5 +65,32 @@ describe("the sign-in screen's look", () => {
     const page = await openSignIn("dark");
     const logo = page.getByRole("img", { name: "Logo" });
     expect(await outlineContrast(logo, page.locator("[data-card]"))).toBeGreaterThanOrEqual(3);
+  });
+});
+
+describe("a menu's trigger after a choice", () => {
+  it("takes the focus back without a ring after a mouse choice, with one after a key", async () => {
+    const { page } = suite.browser;
+    const email = newEmail();
+    await signUp(suite.server.origin, email);
+    await signInThroughForm(page, suite.server.origin, email);
+    await page.goto(`${suite.server.origin}/history`);
+    const focus = () =>
+      page.evaluate(() => ({
+        label: document.activeElement?.getAttribute("aria-label"),
+        ringed: document.activeElement?.matches(":focus-visible"),
+      }));
+
+    await page.getByRole("button", { name: "Period: Day" }).click();
+    await page.getByRole("menuitemradio", { name: "Week" }).click();
+    await expect.poll(focus).toEqual({ label: "Period: Week", ringed: false });
+
+    await page.keyboard.press("Enter");
+    await page.getByRole("menuitemradio", { name: "Month" }).waitFor();
+    // The menu opens on its first mode.
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("Enter");
+    await expect.poll(focus).toEqual({ label: "Period: Month", ringed: true });
   });
 });

@@ -3,6 +3,7 @@ import { Check } from "lucide-react";
 import type { ComponentProps } from "react";
 import { cx } from "./cx";
 import { MENU_ITEM, MUTED_TEXT, SURFACE } from "./styles";
+import { useMenuFocusReturn } from "./useMenuFocusReturn";
 
 export const DropdownMenu = RadixMenu.Root;
 export const DropdownMenuTrigger = RadixMenu.Trigger;
@@ -15,9 +16,11 @@ export function DropdownMenuContent({
   align = "end",
   ...rest
 }: ComponentProps<typeof RadixMenu.Content>) {
+  const focusReturn = useMenuFocusReturn();
   return (
     <RadixMenu.Portal>
       <RadixMenu.Content
+        {...focusReturn}
         sideOffset={sideOffset}
         align={align}
         className={cx(SURFACE, "z-50 min-w-40 rounded-lg p-1", className)}

@@ -127,4 +127,19 @@ describe("the custom period's days", () => {
     expect((onStartChange.mock.calls[0]?.[0] as Date).getDate()).toBe(15);
     expect(screen.queryByRole("grid")).toBeNull();
   });
+
+  it("opens the last day's calendar on the first day's month with that day marked", () => {
+    render(
+      <PeriodNavigatorCustomRange
+        start={new Date(2024, 2, 9)}
+        end={null}
+        onStartChange={vi.fn()}
+        onEndChange={vi.fn()}
+        weekStartDay={1}
+      />,
+    );
+    fireEvent.click(screen.getByRole("button", { name: "End" }));
+    const marked = screen.getByRole("button", { name: /March 9th, 2024, chosen start$/ });
+    expect(marked.closest("td")?.className).toContain("hl-calendar-other");
+  });
 });

@@ -14,6 +14,7 @@ import {
 import { FOCUS_RING, MENU_ITEM, SURFACE } from "./styles";
 import { Tooltip } from "./Tooltip";
 import { tourAnchor, type TourAnchor } from "./tourAnchors";
+import { useMenuFocusReturn } from "./useMenuFocusReturn";
 
 export type { PeriodMode } from "./PeriodNavigatorLabel";
 
@@ -69,6 +70,7 @@ function ModePill({
   modes: readonly PeriodMode[];
   onModeChange: (mode: PeriodMode) => void;
 }) {
+  const focusReturn = useMenuFocusReturn();
   return (
     <RadixMenu.Root modal={false}>
       <RadixMenu.Trigger
@@ -83,6 +85,7 @@ function ModePill({
       </RadixMenu.Trigger>
       <RadixMenu.Portal>
         <RadixMenu.Content
+          {...focusReturn}
           sideOffset={6}
           align="start"
           loop

@@ -1,6 +1,6 @@
 import { CalendarDays } from "lucide-react";
 import { useState } from "react";
-import { DayPicker } from "react-day-picker";
+import { DayPicker, labelDayButton } from "react-day-picker";
 import "react-day-picker/style.css";
 import "./PeriodNavigatorCustomRange.css";
 import { formatDayShortMonth } from "../locale/format";
@@ -17,13 +17,16 @@ type WeekDay = 0 | 1 | 2 | 3 | 4 | 5 | 6;
 interface DayButtonProps {
   label: "Start" | "End";
   value: Date | null;
+  /** The range's other chosen day, marked on this calendar so that the range can be seen. */
+  other: Date | null;
   onChange: (day: Date) => void;
   weekStart: WeekDay;
 }
 
-function DayButton({ label, value, onChange, weekStart }: DayButtonProps) {
+function DayButton({ label, value, other, onChange, weekStart }: DayButtonProps) {
   const [open, setOpen] = useState(false);
   const shown = value ? formatDayShortMonth(value) : null;
+  const otherName = label === "Start" ? "chosen end" : "chosen start";
   return (
     <Popover open={open} onOpenChange={setOpen}>
       <PopoverTrigger asChild>
@@ -46,7 +49,15 @@ function DayButton({ label, value, onChange, weekStart }: DayButtonProps) {
           autoFocus
           weekStartsOn={weekStart}
           selected={value ?? undefined}
-          defaultMonth={value ?? undefined}
+          defaultMonth={value ?? other ?? undefined}
+          modifiers={{ other: other ?? false }}
+          modifiersClassNames={{ other: "hl-calendar-other" }}
+          labels={{
+            labelDayButton: (date, modifiers, options, dateLib) => {
+              const text = labelDayButton(date, modifiers, options, dateLib);
+              return modifiers.other ? `${text}, ${otherName}` : text;
+            },
+          }}
           onSelect={(day: Date | undefined) => {
             if (!day) return;
             onChange(day);
@@ -79,13 +90,20 @@ export function PeriodNavigatorCustomRange({
       <DayButton
         label="Start"
         value={start}
+        other={end}
         onChange={onStartChange}
         weekStart={weekStart as WeekDay}
       />
       <span className="text-muted" aria-hidden>
         —
       </span>
-      <DayButton label="End" value={end} onChange={onEndChange} weekStart={weekStart as WeekDay} />
+      <DayButton
+        label="End"
+        value={end}
+        other={start}
+        onChange={onEndChange}
+        weekStart={weekStart as WeekDay}
+      />
     </div>
   );
 }

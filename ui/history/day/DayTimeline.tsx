@@ -13,6 +13,7 @@ import { tourAnchor } from "../../core/ui/tourAnchors";
 import { useSecondTick } from "../../tracking/state/useSecondTick";
 import { useTimeTracking } from "../../tracking/state/useTimeTracking";
 import { AddEntryDialog } from "../editing/AddEntryDialog";
+import { useFocusReturn } from "../../core/ui/useFocusReturn";
 import { DeleteEntryDialog } from "../editing/DeleteEntryDialog";
 import { freeHandles, sharedHandleInert, type Commit, type Edge } from "../editing/edgeDrag";
 import { logEditFailure } from "../editing/editFailures";
@@ -180,6 +181,10 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
   const closeDialog = useCallback(() => {
     setDialog(null);
   }, []);
+  // A deleted entry takes its actions button with it; the timeline's heading keeps the focus in
+  // the card instead of dropping it to the page.
+  const headingRef = useRef<HTMLHeadingElement>(null);
+  const focusReturn = useFocusReturn(headingRef);
 
   const context = useMemo<EditContext>(
     () => ({ day, activities, patch, afterEdit }),
@@ -286,7 +291,9 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
     <Card {...tourAnchor("timeline-area")}>
       <header className="flex items-center justify-between gap-4 border-b border-line px-4 py-3 sm:px-6">
         <div className="min-w-0">
-          <h2 className="text-base font-semibold">Timeline</h2>
+          <h2 ref={headingRef} tabIndex={-1} className="text-base font-semibold outline-none">
+            Timeline
+          </h2>
           {!loading && (
             <p className="text-xs text-muted">
               {count} {count === 1 ? "entry" : "entries"} • Drag to adjust
@@ -322,7 +329,12 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
         />
       )}
       {dialog?.kind === "replace" && (
-        <ReplaceActivityDialog target={dialog.target} context={context} onClose={closeDialog} />
+        <ReplaceActivityDialog
+          target={dialog.target}
+          context={context}
+          onClose={closeDialog}
+          focusReturn={focusReturn}
+        />
       )}
       {dialog?.kind === "split" && (
         <SplitEntryDialog
@@ -330,6 +342,7 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
           context={context}
           theme={theme}
           onClose={closeDialog}
+          focusReturn={focusReturn}
         />
       )}
       {dialog?.kind === "delete" && (
@@ -337,12 +350,18 @@ export function DayTimeline({ day, list, highlightId, onHighlightDone }: DayTime
           target={dialog.target}
           context={context}
           onClose={closeDialog}
+          focusReturn={focusReturn}
           onDeleted={() => {
             void refetchActivities(true, false);
           }}
         />
       )}
-      <AddEntryDialog open={dialog?.kind === "add"} context={context} onClose={closeDialog} />
+      <AddEntryDialog
+        open={dialog?.kind === "add"}
+        context={context}
+        onClose={closeDialog}
+        focusReturn={focusReturn}
+      />
     </Card>
   );
 }

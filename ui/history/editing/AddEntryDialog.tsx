@@ -13,11 +13,14 @@ import { INPUT_CLASS } from "../../core/ui/TextField";
 import { applyMerge } from "../day/entryPatches";
 import type { EditContext } from "./editTarget";
 import { DEFAULT_END, DEFAULT_START, manualTimes } from "./manualEntry";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 
 interface AddEntryDialogProps {
   open: boolean;
   context: EditContext;
   onClose: () => void;
+  /** Where the focus goes when the dialog closes. */
+  focusReturn?: FocusReturn;
 }
 
 const FALLBACK = "Failed to create entry";
@@ -52,7 +55,7 @@ function TimeField({
 }
 
 /** Adds an entry by hand to a day without entries, within that day. */
-export function AddEntryDialog({ open, context, onClose }: AddEntryDialogProps) {
+export function AddEntryDialog({ open, context, onClose, focusReturn }: AddEntryDialogProps) {
   const [activity, setActivity] = useState<number | null>(null);
   const [start, setStart] = useState(DEFAULT_START);
   const [end, setEnd] = useState(DEFAULT_END);
@@ -100,6 +103,7 @@ export function AddEntryDialog({ open, context, onClose }: AddEntryDialogProps) 
         }}
       >
         <DialogContent
+          {...focusReturn}
           title="Add Time Entry"
           description={`Manually add a time entry for ${day ? formatLongDate(day) : context.day}.`}
         >

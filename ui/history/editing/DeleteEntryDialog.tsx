@@ -6,16 +6,25 @@ import { useTimeTracking } from "../../tracking/state/useTimeTracking";
 import { removeEntry } from "../day/entryPatches";
 import { logEditFailure } from "./editFailures";
 import type { EditContext, EditTarget } from "./editTarget";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 
 interface DeleteEntryDialogProps {
   target: EditTarget;
   context: EditContext;
   onClose: () => void;
+  /** Where the focus goes when the dialog closes. */
+  focusReturn?: FocusReturn;
   /** The activities' totals anew (a deletion leaves the running entry to the tracking state). */
   onDeleted: () => void;
 }
 
-export function DeleteEntryDialog({ target, context, onClose, onDeleted }: DeleteEntryDialogProps) {
+export function DeleteEntryDialog({
+  target,
+  context,
+  onClose,
+  onDeleted,
+  focusReturn,
+}: DeleteEntryDialogProps) {
   const { deleteTimeEntry } = useTimeTracking();
   const [working, setWorking] = useState(false);
 
@@ -40,6 +49,7 @@ export function DeleteEntryDialog({ target, context, onClose, onDeleted }: Delet
       }}
     >
       <AlertDialogContent
+        {...focusReturn}
         title="Delete Time Entry"
         description={`Are you sure you want to delete the entry for "${target.name}"?`}
       >

@@ -6,15 +6,23 @@ import { Dialog, DialogContent, DialogFooter } from "../../core/ui/Dialog";
 import { applyMerge } from "../day/entryPatches";
 import { logEditFailure } from "./editFailures";
 import type { EditContext, EditTarget } from "./editTarget";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 
 interface ReplaceActivityDialogProps {
   target: EditTarget;
   context: EditContext;
   onClose: () => void;
+  /** Where the focus goes when the dialog closes. */
+  focusReturn?: FocusReturn;
 }
 
 /** Gives an entry another activity; the backend may merge it with touching entries of that one. */
-export function ReplaceActivityDialog({ target, context, onClose }: ReplaceActivityDialogProps) {
+export function ReplaceActivityDialog({
+  target,
+  context,
+  onClose,
+  focusReturn,
+}: ReplaceActivityDialogProps) {
   const [chosen, setChosen] = useState<number | null>(null);
   const [working, setWorking] = useState(false);
 
@@ -44,6 +52,7 @@ export function ReplaceActivityDialog({ target, context, onClose }: ReplaceActiv
       }}
     >
       <DialogContent
+        {...focusReturn}
         title="Replace Activity"
         description={`Select a new activity for the entry currently assigned to "${target.name}"`}
       >

@@ -13,12 +13,15 @@ import { applySplit } from "../day/entryPatches";
 import { logEditFailure } from "./editFailures";
 import type { EditContext, EditTarget } from "./editTarget";
 import { initialSplitMinute, splitInstant, splitLength, splitTicks } from "./splitRules";
+import type { FocusReturn } from "../../core/ui/useFocusReturn";
 
 interface SplitEntryDialogProps {
   target: EditTarget;
   context: EditContext;
   theme: "light" | "dark";
   onClose: () => void;
+  /** Where the focus goes when the dialog closes. */
+  focusReturn?: FocusReturn;
 }
 
 const percent = (value: number) => `${String(value * 100)}%`;
@@ -97,7 +100,13 @@ function SplitTrack({
 }
 
 /** Cuts an entry in two: the first part keeps its activity, the second takes the chosen one. */
-export function SplitEntryDialog({ target, context, theme, onClose }: SplitEntryDialogProps) {
+export function SplitEntryDialog({
+  target,
+  context,
+  theme,
+  onClose,
+  focusReturn,
+}: SplitEntryDialogProps) {
   const length = splitLength(target);
   const [minutes, setMinutes] = useState(() => initialSplitMinute(length));
   const [chosen, setChosen] = useState<number | null>(null);
@@ -130,6 +139,7 @@ export function SplitEntryDialog({ target, context, theme, onClose }: SplitEntry
       }}
     >
       <DialogContent
+        {...focusReturn}
         title="Split Time Entry"
         description={`Split "${target.name}" into two separate entries.`}
       >
