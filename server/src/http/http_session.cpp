@@ -18,6 +18,10 @@ constexpr std::uint32_t kHeaderLimit = 16 * 1024;
 // Covers both a slow request and an idle keep-alive connection.
 constexpr auto kReadTimeout = std::chrono::seconds(30);
 constexpr auto kWriteTimeout = std::chrono::seconds(30);
+// Room for each read of a large body. A read takes at most the buffer's free room, which after
+// the header is a few hundred bytes: a 5 MB body then took thousands of reads (a fifth of a
+// second on loopback) instead of about eighty.
+constexpr std::size_t kBodyReadRoom = 64 * 1024;
 
 std::string size_text(std::size_t bytes) {
   return std::to_string(bytes / (1024 * 1024)) + " MiB";
@@ -70,6 +74,10 @@ void HttpSession::on_header(beast::error_code ec, std::size_t bytes) {
     return on_read(beast_http::error::body_limit, 0);
   }
   parser_->body_limit(body_limit_);
+  if (!parser_->is_done() && (!parser_->content_length() ||
+                              *parser_->content_length() > kBodyReadRoom / 4)) {
+    buffer_.reserve(kBodyReadRoom);
+  }
   beast_http::async_read(stream_, buffer_, *parser_,
                          beast::bind_front_handler(&HttpSession::on_read, shared_from_this()));
 }
@@ -93,6 +101,8 @@ void HttpSession::on_read(beast::error_code ec, std::size_t) {
   }
 
   Request request = parser_->release();
+  // An idle keep-alive connection holds no more than it needs.
+  if (buffer_.capacity() >= kBodyReadRoom) buffer_.shrink_to_fit();
   if (beast::websocket::is_upgrade(request) && upgrade_.authorize &&
       dispatcher_.host_allowed(request)) {
     return upgrade(std::move(request));
