@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "api/import_rows.hpp"
 #include "domain/imports.hpp"
+#include "http/api_error.hpp"
 #include "domain/time.hpp"
 #include "support/accounts.hpp"
 #include "support/http_client.hpp"
@@ -40,6 +42,98 @@ TEST(CsvRules, ReadsWhatSpreadsheetsWrite) {
   EXPECT_NE(server::util::parse_csv("a\"b\n").error, "");
   EXPECT_EQ(server::util::csv_field("plain"), "plain");
   EXPECT_EQ(server::util::csv_field("A, \"B\""), "\"A, \"\"B\"\"\"");
+}
+
+// The JSON reader takes the entries straight from the text; it must see what a parsed document
+// shows: the last of a repeated member, nothing from nested values, every kind of wrong value.
+TEST(ImportRows, ReadJsonAsTheParsedDocumentShowsIt) {
+  // Each row as "activity_id|activity|start|end|problems", the problems as JSON.
+  auto summary = [](std::string_view body) {
+    std::vector<std::string> out;
+    for (const auto& row : server::api::rows_from_json(body)) {
+      out.push_back((row.activity_id ? std::to_string(*row.activity_id) : "-") + "|" +
+                    row.activity + "|" + (row.start ? std::to_string(*row.start) : "-") + "|" +
+                    (row.end ? std::to_string(*row.end) : "-") + "|" +
+                    json::serialize(row.problems));
+    }
+    return out;
+  };
+  const std::string when = R"("start_time":"1970-01-01T00:00:01Z","end_time":"1970-01-01T00:00:02Z")";
+  const std::string not_object = R"({"detail":["Each entry must be a JSON object."]})";
+  const std::string no_text = R"(["Expected a text."])";
+  struct Case {
+    std::string body;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {" [ ] \n", {}},
+      {"[{\"activity\":\"Work\"," + when + "}]", {"-|Work|1000|2000|{}"}},
+      {R"([{"activ\u0069ty":"W\u00f6rk \"x\"",)" + when + "}]", {"-|W\xC3\xB6rk \"x\"|1000|2000|{}"}},
+      // A repeated member counts as its last value.
+      {"[{\"activity\":\"A\",\"activity\":\"B\"," + when + "}]", {"-|B|1000|2000|{}"}},
+      {"[{\"activity\":5,\"activity\":\"B\"," + when + "}]", {"-|B|1000|2000|{}"}},
+      {"[{\"activity\":\"B\",\"activity\":5," + when + "}]",
+       {"-||1000|2000|{\"activity\":" + no_text + "}"}},
+      // Elements that are no objects, and nothing from inside them.
+      {R"([null,1,"x",[],[{"activity":"A"}],true,{"a":[{"activity":"A"}]}])",
+       {"-||-|-|" + not_object, "-||-|-|" + not_object, "-||-|-|" + not_object,
+        "-||-|-|" + not_object, "-||-|-|" + not_object, "-||-|-|" + not_object,
+        R"(-||-|-|{"start_time":["This field is required."],"end_time":["This field is required."]})"}},
+      // activity_id: a whole number that fits, else a problem.
+      {"[{\"activity_id\":7," + when + "},{\"activity_id\":-3," + when + "},{\"activity_id\":null," +
+           when + "}]",
+       {"7||1000|2000|{}", "-3||1000|2000|{}", "-||1000|2000|{}"}},
+      {"[{\"activity_id\":\"7\"," + when + "},{\"activity_id\":7.0," + when +
+           "},{\"activity_id\":18446744073709551615," + when + "},{\"activity_id\":{\"id\":1}," +
+           when + "}]",
+       {R"(-||1000|2000|{"activity_id":["Enter a whole number."]})",
+        R"(-||1000|2000|{"activity_id":["Enter a whole number."]})",
+        R"(-||1000|2000|{"activity_id":["Enter a whole number."]})",
+        R"(-||1000|2000|{"activity_id":["Enter a whole number."]})"}},
+      // Texts of another type: one message each, and no second one about the instant.
+      {R"([{"activity":{"activity":"X"},"start_time":5,"end_time":["1970-01-01T00:00:02Z"]}])",
+       {"-||-|-|{\"activity\":" + no_text + ",\"start_time\":" + no_text +
+        ",\"end_time\":" + no_text + "}"}},
+      {R"([{"activity":true,"start_time":null,"end_time":"soon"}])",
+       {"-||-|-|{\"activity\":" + no_text +
+        R"(,"start_time":["This field is required."],"end_time":["Enter an ISO 8601 instant with a time zone, e.g. 2024-03-04T09:00:00.000Z."]})"}},
+      // Other members are skipped, whatever they hold.
+      {R"([{"note":{"activity":"X","start_time":1},"tags":[{"activity":"Y"}],"activity":"A",)" +
+           when + "}]",
+       {"-|A|1000|2000|{}"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(summary(c.body), c.rows) << c.body;
+  }
+
+  struct Refusal {
+    std::string body, detail;
+  };
+  const std::string invalid = "The import is not valid JSON.";
+  const std::string not_array = "The import must be a JSON array of entries.";
+  const Refusal refusals[] = {
+      {"", invalid},
+      {"[", invalid},
+      {"[{\"activity\":\"A\"}", invalid},
+      {"[1,]", invalid},
+      {"[] x", invalid},
+      {"[][]", invalid},
+      {"/* c */ []", invalid},
+      {"[\"\xFF\"]", invalid},
+      {"[{\"a\":" + std::string(40, '[') + std::string(40, ']') + "}]", invalid},  // too deep
+      {"{\"activity\":\"A\"}", not_array},
+      {"\"[]\"", not_array},
+      {"5", not_array},
+  };
+  for (const auto& r : refusals) {
+    try {
+      server::api::rows_from_json(r.body);
+      ADD_FAILURE() << "accepted: " << r.body;
+    } catch (const server::http::ApiError& e) {
+      EXPECT_EQ(e.status(), server::http::Status::bad_request) << r.body;
+      EXPECT_EQ(e.body().at("detail"), json::string(r.detail)) << r.body;
+    }
+  }
 }
 
 TEST(ImportRules, EachRowKeepsTheTimelineSound) {

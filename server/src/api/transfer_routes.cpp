@@ -1,12 +1,12 @@
 // Bulk import and export of a user's time entries, as JSON or CSV.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <variant>
 
+#include "api/import_rows.hpp"
 #include "api/routes.hpp"
 #include "db/activities.hpp"
 #include "db/areas.hpp"
@@ -84,118 +84,6 @@ class ActivityNames {
   std::map<std::string, std::int64_t> paths_;
   std::map<std::string, std::vector<std::int64_t>> by_name_;
 };
-
-// One row as the file gives it; `problems` collects what is wrong with it, by field.
-struct RawRow {
-  std::size_t row = 0;
-  std::optional<std::int64_t> activity_id;
-  std::string activity;
-  std::optional<std::int64_t> start;
-  std::optional<std::int64_t> end;
-  json::object problems;
-
-  void problem(std::string_view field, std::string_view message) {
-    if (!problems.contains(field)) problems[field] = json::array{json::string(message)};
-  }
-};
-
-void read_instant(RawRow& row, std::string_view field, std::string_view text,
-                  std::optional<std::int64_t>& out) {
-  if (text.empty()) return row.problem(field, "This field is required.");
-  out = domain::parse_instant(text);
-  if (!out)
-    row.problem(field,
-                "Enter an ISO 8601 instant with a time zone, e.g. 2024-03-04T09:00:00.000Z.");
-}
-
-void read_activity_id(RawRow& row, std::string_view text) {
-  if (text.empty()) return;
-  std::int64_t id = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    return row.problem("activity_id", "Enter a whole number.");
-  }
-  row.activity_id = id;
-}
-
-std::vector<RawRow> rows_from_json(const std::string& body) {
-  boost::system::error_code ec;
-  json::value value = json::parse(body, ec);
-  if (ec) throw ApiError::detail(Status::bad_request, "The import is not valid JSON.");
-  if (!value.is_array()) {
-    throw ApiError::detail(Status::bad_request, "The import must be a JSON array of entries.");
-  }
-  std::vector<RawRow> rows;
-  for (const auto& item : value.as_array()) {
-    RawRow row;
-    row.row = rows.size() + 1;
-    const json::object* o = item.if_object();
-    if (!o) {
-      row.problem("detail", "Each entry must be a JSON object.");
-      rows.push_back(std::move(row));
-      continue;
-    }
-    auto text = [&](std::string_view key) -> std::string {
-      const json::value* v = o->if_contains(key);
-      if (!v || v->is_null()) return {};
-      if (!v->is_string()) {
-        row.problem(key, "Expected a text.");
-        return {};
-      }
-      return std::string(v->as_string());
-    };
-    if (const json::value* id = o->if_contains("activity_id"); id && !id->is_null()) {
-      if (id->is_int64()) {
-        row.activity_id = id->as_int64();
-      } else {
-        row.problem("activity_id", "Enter a whole number.");
-      }
-    }
-    row.activity = text("activity");
-    auto start = text("start_time");
-    auto end = text("end_time");
-    if (!row.problems.contains("start_time")) read_instant(row, "start_time", start, row.start);
-    if (!row.problems.contains("end_time")) read_instant(row, "end_time", end, row.end);
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
-
-std::vector<RawRow> rows_from_csv(const std::string& body) {
-  auto table = util::parse_csv(body);
-  if (!table.error.empty()) throw ApiError::detail(Status::bad_request, table.error);
-  if (table.rows.empty()) throw ApiError::detail(Status::bad_request, "The import is empty.");
-  std::map<std::string, std::size_t> columns;
-  for (std::size_t i = 0; i < table.rows[0].size(); ++i) {
-    std::string name;
-    for (char c : table.rows[0][i]) {
-      if (c != ' ') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    columns.emplace(name, i);
-  }
-  if (!columns.count("start_time") || !columns.count("end_time") ||
-      (!columns.count("activity") && !columns.count("activity_id"))) {
-    throw ApiError::detail(Status::bad_request,
-                           "The first line must name the columns start_time, end_time and "
-                           "activity or activity_id.");
-  }
-  auto cell = [&](const std::vector<std::string>& line, const char* name) -> std::string {
-    auto it = columns.find(name);
-    return it != columns.end() && it->second < line.size() ? line[it->second] : std::string();
-  };
-  std::vector<RawRow> rows;
-  for (std::size_t i = 1; i < table.rows.size(); ++i) {
-    const auto& line = table.rows[i];
-    RawRow row;
-    row.row = rows.size() + 1;
-    read_activity_id(row, cell(line, "activity_id"));
-    row.activity = cell(line, "activity");
-    read_instant(row, "start_time", cell(line, "start_time"), row.start);
-    read_instant(row, "end_time", cell(line, "end_time"), row.end);
-    rows.push_back(std::move(row));
-  }
-  return rows;
-}
 
 // The activity of a row: its activity_id when that is one of the user's, else its name or path
 // (so an export re-imports into another account by name).
