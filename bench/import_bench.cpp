@@ -63,7 +63,8 @@ bool run(const char* engine, const std::string& database, int count) {
   bool ok = true;
   for (const char* format : {"json", "csv"}) {
     Client client(server.port());
-    client.token(hourloom::bench::sign_up(client, std::string("import-") + format + "@example.com"));
+    client.token(
+        hourloom::bench::sign_up(client, std::string("import-") + format + "@example.com"));
     std::vector<std::string> names;
     for (int i = 0; i < 10; ++i) {
       names.push_back("Activity " + std::to_string(i));

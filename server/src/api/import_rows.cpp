@@ -201,9 +201,9 @@ class EntryHandler {
 
   int depth_ = 0;            // containers open around the current event
   bool entry_open_ = false;  // inside an object that is an element of the array
-  int member_ = -1;   // the entry's member being read: index into kNames, or -1
-  std::string key_;   // a key arriving in parts
-  std::string text_;  // a string value arriving in parts
+  int member_ = -1;          // the entry's member being read: index into kNames, or -1
+  std::string key_;          // a key arriving in parts
+  std::string text_;         // a string value arriving in parts
   Field fields_[kMembers];
 };
 

@@ -74,8 +74,8 @@ void HttpSession::on_header(beast::error_code ec, std::size_t bytes) {
     return on_read(beast_http::error::body_limit, 0);
   }
   parser_->body_limit(body_limit_);
-  if (!parser_->is_done() && (!parser_->content_length() ||
-                              *parser_->content_length() > kBodyReadRoom / 4)) {
+  if (!parser_->is_done() &&
+      (!parser_->content_length() || *parser_->content_length() > kBodyReadRoom / 4)) {
     buffer_.reserve(kBodyReadRoom);
   }
   beast_http::async_read(stream_, buffer_, *parser_,
