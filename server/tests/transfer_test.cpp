@@ -2,8 +2,8 @@
 
 #include "api/import_rows.hpp"
 #include "domain/imports.hpp"
-#include "http/api_error.hpp"
 #include "domain/time.hpp"
+#include "http/api_error.hpp"
 #include "support/accounts.hpp"
 #include "support/http_client.hpp"
 #include "support/test_server.hpp"
@@ -58,7 +58,8 @@ TEST(ImportRows, ReadJsonAsTheParsedDocumentShowsIt) {
     }
     return out;
   };
-  const std::string when = R"("start_time":"1970-01-01T00:00:01Z","end_time":"1970-01-01T00:00:02Z")";
+  const std::string when =
+      R"("start_time":"1970-01-01T00:00:01Z","end_time":"1970-01-01T00:00:02Z")";
   const std::string not_object = R"({"detail":["Each entry must be a JSON object."]})";
   const std::string no_text = R"(["Expected a text."])";
   struct Case {
@@ -68,7 +69,8 @@ TEST(ImportRows, ReadJsonAsTheParsedDocumentShowsIt) {
   const Case cases[] = {
       {" [ ] \n", {}},
       {"[{\"activity\":\"Work\"," + when + "}]", {"-|Work|1000|2000|{}"}},
-      {R"([{"activ\u0069ty":"W\u00f6rk \"x\"",)" + when + "}]", {"-|W\xC3\xB6rk \"x\"|1000|2000|{}"}},
+      {R"([{"activ\u0069ty":"W\u00f6rk \"x\"",)" + when + "}]",
+       {"-|W\xC3\xB6rk \"x\"|1000|2000|{}"}},
       // A repeated member counts as its last value.
       {"[{\"activity\":\"A\",\"activity\":\"B\"," + when + "}]", {"-|B|1000|2000|{}"}},
       {"[{\"activity\":5,\"activity\":\"B\"," + when + "}]", {"-|B|1000|2000|{}"}},
@@ -80,8 +82,8 @@ TEST(ImportRows, ReadJsonAsTheParsedDocumentShowsIt) {
         "-||-|-|" + not_object, "-||-|-|" + not_object, "-||-|-|" + not_object,
         R"(-||-|-|{"start_time":["This field is required."],"end_time":["This field is required."]})"}},
       // activity_id: a whole number that fits, else a problem.
-      {"[{\"activity_id\":7," + when + "},{\"activity_id\":-3," + when + "},{\"activity_id\":null," +
-           when + "}]",
+      {"[{\"activity_id\":7," + when + "},{\"activity_id\":-3," + when +
+           "},{\"activity_id\":null," + when + "}]",
        {"7||1000|2000|{}", "-3||1000|2000|{}", "-||1000|2000|{}"}},
       {"[{\"activity_id\":\"7\"," + when + "},{\"activity_id\":7.0," + when +
            "},{\"activity_id\":18446744073709551615," + when + "},{\"activity_id\":{\"id\":1}," +
@@ -249,6 +251,38 @@ TEST_F(Transfer, ImportsJsonAndCsvAndExportsThemBack) {
                   {{"Authorization", "Bearer " + other.access}, {"Content-Type", "text/csv"}});
   EXPECT_EQ(again.status, 201) << again.body;
   EXPECT_EQ(again.json.at("imported"), 3);
+}
+
+TEST_F(Transfer, LargeImportsAreStoredRowForRow) {
+  // Rows go to the database many per statement: enough rows for several of those, and an odd
+  // rest, each stored exactly as sent.
+  const std::int64_t ids[] = {activity("A"), activity("B"), activity("C")};
+  constexpr int kRows = 10'201;
+  const std::int64_t first = now_ms() - 60 * kMinute - kRows * 2 * kMinute;
+  std::string body = "[";
+  for (int i = 0; i < kRows; ++i) {
+    const std::int64_t start = first + i * 2 * kMinute;
+    body += std::string(i ? "," : "") + "{\"activity_id\":" + std::to_string(ids[i % 3]) +
+            ",\"start_time\":\"" + format_instant(start) + "\",\"end_time\":\"" +
+            format_instant(start + kMinute + i % 7 * 1000) + "\"}";
+  }
+  body += "]";
+  auto r = import(body, "application/json");
+  ASSERT_EQ(r.status, 201) << r.body.substr(0, 300);
+  EXPECT_EQ(r.json.at("imported"), kRows);
+
+  auto exported = client.get("/api/export/?format=json", account.access);
+  ASSERT_EQ(exported.status, 200);
+  const auto& list = exported.json.as_array();
+  ASSERT_EQ(list.size(), static_cast<std::size_t>(kRows));
+  for (int i = 0; i < kRows; ++i) {
+    const std::int64_t start = first + i * 2 * kMinute;
+    const auto& row = list[static_cast<std::size_t>(i)];
+    ASSERT_EQ(row.at("activity_id"), ids[i % 3]) << i;
+    ASSERT_EQ(row.at("start_time"), json::string(format_instant(start))) << i;
+    ASSERT_EQ(row.at("end_time"), json::string(format_instant(start + kMinute + i % 7 * 1000)))
+        << i;
+  }
 }
 
 TEST_F(Transfer, AnyBadRowRefusesTheWholeImportAndSaysWhere) {

@@ -165,9 +165,12 @@ Reply import_entries(App& app, RequestContext& ctx) {
                        {"rows", std::move(shown)},
                        {"error_count", failed}});
     }
+    std::vector<domain::timeline::Entry> rows_to_store;
+    rows_to_store.reserve(checked.size());
     for (const auto& row : checked) {
-      entries.add(user_id, {0, row.activity_id, row.start, row.end}, now);
+      rows_to_store.push_back({0, row.activity_id, row.start, row.end});
     }
+    entries.add_many(user_id, rows_to_store, now);
     // One event for the whole import: clients reload what they show.
     publish(app, user_id,
             json::object{{"type", "entry_created"},

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace hourloom::server::db {
 namespace timeline = domain::timeline;
@@ -19,6 +20,39 @@ timeline::Entry read_entry(const Statement& s) {
 
 EntryView read_view(const Statement& s) {
   return {read_entry(s), s.text(4), s.optional_text(5), s.optional_text(6)};
+}
+
+#define HOURLOOM_ENTRY_INSERT \
+  "INSERT INTO time_entries (user_id, activity_id, start_time, end_time, created_at, updated_at) "
+
+// Rows per statement on SQLite: 2 + 3 * 200 parameters, far below its limit.
+constexpr std::size_t kSqliteChunk = 200;
+// Rows per statement on PostgreSQL: each array goes as one text parameter.
+constexpr std::size_t kPostgresChunk = 10'000;
+
+// The text of an insert of `rows` rows: the user is ?1, the time ?2, then three per row.
+std::string sqlite_insert(std::size_t rows) {
+  std::string sql = HOURLOOM_ENTRY_INSERT "VALUES ";
+  for (std::size_t i = 0; i < rows; ++i) {
+    const std::size_t p = 3 + 3 * i;
+    sql += (i ? ",(?1,?" : "(?1,?") + std::to_string(p) + ",?" + std::to_string(p + 1) + ",?" +
+           std::to_string(p + 2) + ",?2,?2)";
+  }
+  return sql;
+}
+
+// A PostgreSQL array literal of whole numbers (NULL for none).
+template <typename Get>
+std::string bigint_array(const std::vector<timeline::Entry>& entries, std::size_t from,
+                         std::size_t to, Get get) {
+  std::string out = "{";
+  for (std::size_t i = from; i < to; ++i) {
+    if (i > from) out += ',';
+    const std::optional<std::int64_t> value = get(entries[i]);
+    out += value ? std::to_string(*value) : "NULL";
+  }
+  out += '}';
+  return out;
 }
 
 }  // namespace
@@ -108,6 +142,37 @@ std::int64_t Entries::add(std::int64_t user_id, const timeline::Entry& e, std::i
       "VALUES (?, ?, ?, ?, ?, ?)",
       user_id, e.activity_id, e.start, e.end, now, now);
   return conn_.last_insert_id();
+}
+
+void Entries::add_many(std::int64_t user_id, const std::vector<timeline::Entry>& entries,
+                       std::int64_t now) {
+  if (conn_.dialect() == Dialect::kPostgres) {
+    for (std::size_t from = 0; from < entries.size(); from += kPostgresChunk) {
+      const std::size_t to = std::min(entries.size(), from + kPostgresChunk);
+      conn_.run(
+          HOURLOOM_ENTRY_INSERT
+          "SELECT ?1, a, s, e, ?2, ?2 "
+          "FROM unnest(?3::bigint[], ?4::bigint[], ?5::bigint[]) AS t(a, s, e)",
+          user_id, now,
+          bigint_array(entries, from, to,
+                       [](const auto& e) -> std::optional<std::int64_t> { return e.activity_id; }),
+          bigint_array(entries, from, to,
+                       [](const auto& e) -> std::optional<std::int64_t> { return e.start; }),
+          bigint_array(entries, from, to, [](const auto& e) { return e.end; }));
+    }
+    return;
+  }
+  static const std::string chunk_sql = sqlite_insert(kSqliteChunk);
+  std::size_t i = 0;
+  for (; i + kSqliteChunk <= entries.size(); i += kSqliteChunk) {
+    auto s = conn_.query(chunk_sql, user_id, now);
+    for (std::size_t j = i; j < i + kSqliteChunk; ++j) {
+      s.bind(entries[j].activity_id).bind(entries[j].start).bind(entries[j].end);
+    }
+    s.run();
+  }
+  // The rest one by one, so that only one statement text of a chunk is ever cached.
+  for (; i < entries.size(); ++i) add(user_id, entries[i], now);
 }
 
 std::optional<EntryView> Entries::view(std::int64_t user_id, std::int64_t id) {

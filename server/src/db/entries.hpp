@@ -41,6 +41,11 @@ class Entries {
   // Stores a new entry as it is (no rule checked) and answers its id.
   std::int64_t add(std::int64_t user_id, const domain::timeline::Entry& entry, std::int64_t now);
 
+  // Stores many new entries as they are (no rule checked), in few statements: one per chunk
+  // of rows on SQLite, one per array of rows on PostgreSQL (a round trip each).
+  void add_many(std::int64_t user_id, const std::vector<domain::timeline::Entry>& entries,
+                std::int64_t now);
+
   std::optional<EntryView> view(std::int64_t user_id, std::int64_t id);
   // Entries overlapping [from, to), latest first; optionally of one activity.
   std::vector<EntryView> overlapping(std::int64_t user_id, std::int64_t from, std::int64_t to,
