@@ -24,9 +24,10 @@ void read_instant(RawRow& row, std::string_view field, std::string_view text,
                   std::optional<std::int64_t>& out) {
   if (text.empty()) return row.problem(field, "This field is required.");
   out = domain::parse_instant(text);
-  if (!out)
+  if (!out) {
     row.problem(field,
                 "Enter an ISO 8601 instant with a time zone, e.g. 2024-03-04T09:00:00.000Z.");
+  }
 }
 
 void read_activity_id(RawRow& row, std::string_view text) {

@@ -21,7 +21,7 @@ constexpr auto kWriteTimeout = std::chrono::seconds(30);
 // Room for each read of a large body. A read takes at most the buffer's free room, which after
 // the header is a few hundred bytes: a 5 MB body then took thousands of reads (a fifth of a
 // second on loopback) instead of about eighty.
-constexpr std::size_t kBodyReadRoom = 64 * 1024;
+constexpr std::size_t kBodyReadRoom = 65'536;
 
 std::string size_text(std::size_t bytes) {
   return std::to_string(bytes / (1024 * 1024)) + " MiB";
