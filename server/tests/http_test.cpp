@@ -11,6 +11,7 @@
 
 #include "support/accounts.hpp"
 #include "support/http_client.hpp"
+#include "support/server_binary.hpp"
 #include "support/test_server.hpp"
 
 namespace hourloom::test {
@@ -203,10 +204,10 @@ class ServerProgram : public ::testing::Test {
         int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, 2);
       }
-      std::vector<char*> argv{const_cast<char*>(HOURLOOM_SERVER_BINARY)};
+      std::vector<char*> argv{const_cast<char*>(server_binary())};
       for (auto& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
-      execv(HOURLOOM_SERVER_BINARY, argv.data());
+      execv(server_binary(), argv.data());
       _exit(127);
     }
     close(out[1]);

@@ -20,6 +20,7 @@
 #include "support/accounts.hpp"
 #include "support/database_access.hpp"
 #include "support/http_client.hpp"
+#include "support/server_binary.hpp"
 #include "support/test_server.hpp"
 #include "support/ws_client.hpp"
 
@@ -257,14 +258,13 @@ TEST_F(SharedDatabase, KillingOneInstanceLosesNoAcknowledgedChange) {
     if (pid == 0) {
       dup2(out[1], 1);
       close(out[0]);
-      std::vector<std::string> args = {HOURLOOM_SERVER_BINARY, "--listen",          "127.0.0.1:0",
-                                       "--data-dir",           data.string(),       "--database",
-                                       a->database(),          "--secret-key-file", key,
-                                       "--no-sample-data"};
+      std::vector<std::string> args = {
+          server_binary(), "--listen",    "127.0.0.1:0",       "--data-dir", data.string(),
+          "--database",    a->database(), "--secret-key-file", key,          "--no-sample-data"};
       std::vector<char*> argv;
       for (auto& arg : args) argv.push_back(arg.data());
       argv.push_back(nullptr);
-      execv(HOURLOOM_SERVER_BINARY, argv.data());
+      execv(server_binary(), argv.data());
       _exit(127);
     }
     close(out[1]);
