@@ -7,12 +7,7 @@ cd "$(dirname "$0")/.."
 entries="${1:-50000}"
 bench=build/bench/hourloom_import_bench
 [ -x "$bench" ] || cmake --build build --target hourloom_import_bench >/dev/null
-cluster_script=server/tests/support/postgres-cluster.sh
-cluster=$(mktemp -u /tmp/hourloom-pg-bench-XXXXXX)
-trap '"$cluster_script" stop "$cluster"' EXIT
-# Durable like SQLite (fsync on every commit), unlike the test suite's cluster.
-HOURLOOM_PG_DURABLE=1 "$cluster_script" start "$cluster"
-url() { echo "postgresql:///$1?host=$cluster&user=hourloom"; }
+. bench/lib/pg-cluster
 psql -q "$(url postgres)" -c "CREATE DATABASE bench_import" >/dev/null
 echo "uptime before: $(uptime)"
 # The servers' request log (stderr) is left out; their errors are kept.

@@ -8,12 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-10}"
 bench=build/bench/hourloom_instances_bench
 [ -x "$bench" ] || cmake --build build --target hourloom_instances_bench >/dev/null
-cluster_script=server/tests/support/postgres-cluster.sh
-cluster=$(mktemp -u /tmp/hourloom-pg-bench-XXXXXX)
-trap '"$cluster_script" stop "$cluster"' EXIT
-# Durable like SQLite (fsync on every commit), unlike the test suite's cluster.
-HOURLOOM_PG_DURABLE=1 "$cluster_script" start "$cluster"
-url() { echo "postgresql:///$1?host=$cluster&user=hourloom"; }
+. bench/lib/pg-cluster
 for name in one two; do
   psql -q "$(url postgres)" -c "CREATE DATABASE bench_$name" >/dev/null
 done
