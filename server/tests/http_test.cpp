@@ -9,6 +9,8 @@
 #include <fstream>
 #include <thread>
 
+#include "db/connection.hpp"
+#include "http/dispatcher.hpp"
 #include "support/accounts.hpp"
 #include "support/http_client.hpp"
 #include "support/server_binary.hpp"
@@ -130,6 +132,60 @@ TEST_F(HttpRules, KeepAliveServesManyRequestsOnOneConnection) {
     ++answers;
   EXPECT_EQ(answers, 2u);
   EXPECT_NE(raw_exchange(server.port(), "NONSENSE\r\n\r\n").find("400"), std::string::npos);
+}
+
+// Runs every lane's work on one I/O context, so a test can drive the dispatcher by hand.
+class InlineLanes : public server::http::Lanes {
+ public:
+  explicit InlineLanes(boost::asio::io_context& io) : io_(io) {}
+  boost::asio::any_io_executor executor(server::http::Lane) override { return io_.get_executor(); }
+
+ private:
+  boost::asio::io_context& io_;
+};
+
+TEST(HandlerFailures, StorageConflictsPastTheRetriesAreBusyNotFaults) {
+  namespace sh = server::http;
+  struct Case {
+    const char* path;
+    std::function<void()> fail;
+    sh::Status status;
+    const char* detail;
+    const char* retry_after;
+  };
+  const std::vector<Case> cases = {
+      {"/api/conflict", [] { throw server::db::DatabaseError("could not serialize access", true); },
+       sh::Status::service_unavailable, "The server is busy. Please try again.", "1"},
+      {"/api/broken", [] { throw server::db::DatabaseError("disk I/O error"); },
+       sh::Status::internal_server_error, "Internal server error", ""},
+      {"/api/thrown", [] { throw std::runtime_error("bad state"); },
+       sh::Status::internal_server_error, "Internal server error", ""},
+  };
+  sh::Router router;
+  for (const auto& c : cases) {
+    router.add(sh::Verb::post, c.path, sh::Access::kPublic, [&c](sh::RequestContext&) -> sh::Reply {
+      c.fail();
+      return sh::Reply::no_content();
+    });
+  }
+  boost::asio::io_context io;
+  InlineLanes lanes(io);
+  sh::Cors cors({});
+  sh::Dispatcher dispatcher(router, cors, nullptr, nullptr, lanes, {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    sh::Request request{sh::Verb::post, c.path, 11};
+    request.set(http::field::host, "127.0.0.1");
+    std::optional<sh::Response> answer;
+    dispatcher.handle(request, "127.0.0.1",
+                      [&](sh::Response response, auto) { answer = std::move(response); });
+    io.restart();
+    io.run();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result(), c.status);
+    EXPECT_EQ(std::string(json::parse(answer->body()).at("detail").as_string()), c.detail);
+    EXPECT_EQ(std::string((*answer)[http::field::retry_after]), c.retry_after);
+  }
 }
 
 TEST(ServeUi, LookupRuleAndNothingOutsideTheFolder) {

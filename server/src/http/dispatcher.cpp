@@ -7,6 +7,7 @@
 #include <random>
 
 #include "auth/crypto.hpp"
+#include "db/connection.hpp"
 #include "http/api_error.hpp"
 #include "util/json_text.hpp"
 #include "util/log.hpp"
@@ -200,8 +201,17 @@ void Dispatcher::run(const std::shared_ptr<Job>& job, const Router::Match& match
   } catch (const std::exception& error) {
     util::log_error("req=" + job->request_id + " " + std::string(request.method_string()) + " " +
                     job->path + " failed: " + error.what());
-    response = json_response(request, Status::internal_server_error,
-                             R"({"detail":"Internal server error"})");
+    const auto* storage = dynamic_cast<const db::DatabaseError*>(&error);
+    if (storage && storage->conflict()) {
+      // Concurrent writers kept winning past the retries: load, not a fault. The same request
+      // sent again a moment later succeeds.
+      response = json_response(request, Status::service_unavailable,
+                               R"({"detail":"The server is busy. Please try again."})");
+      response.set(beast_http::field::retry_after, "1");
+    } else {
+      response = json_response(request, Status::internal_server_error,
+                               R"({"detail":"Internal server error"})");
+    }
   }
   complete(job, std::move(response), std::move(stream));
 }
