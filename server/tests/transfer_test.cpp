@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio.hpp>
+#include <chrono>
+#include <future>
+
 #include "api/import_rows.hpp"
 #include "domain/imports.hpp"
 #include "domain/time.hpp"
@@ -171,7 +175,13 @@ TEST(ImportRules, EachRowKeepsTheTimelineSound) {
 
 class Transfer : public ::testing::Test {
  protected:
-  TestServer server;
+  // One pooled reader (PostgreSQL keeps to the pool's size; SQLite opens readers as needed), so
+  // that whatever holds a connection beyond its request stops the next read.
+  TestServer server{[] {
+    server::Config config;
+    config.database_pool = 1;
+    return config;
+  }()};
   HttpClient client{server.port()};
   Account account = sign_up(client);
 
@@ -190,6 +200,19 @@ class Transfer : public ::testing::Test {
 
   json::array entries() {
     return client.get("/api/time-tracking/entries/", account.access).json.as_array();
+  }
+
+  // An import body of `rows` back-to-back entries from `first`, over three activities, each a
+  // few seconds longer than a minute.
+  static std::string many_rows(const std::int64_t (&ids)[3], int rows, std::int64_t first) {
+    std::string body = "[";
+    for (int i = 0; i < rows; ++i) {
+      const std::int64_t start = first + i * 2 * kMinute;
+      body += std::string(i ? "," : "") + "{\"activity_id\":" + std::to_string(ids[i % 3]) +
+              ",\"start_time\":\"" + format_instant(start) + "\",\"end_time\":\"" +
+              format_instant(start + kMinute + i % 7 * 1000) + "\"}";
+    }
+    return body + "]";
   }
 };
 
@@ -259,15 +282,7 @@ TEST_F(Transfer, LargeImportsAreStoredRowForRow) {
   const std::int64_t ids[] = {activity("A"), activity("B"), activity("C")};
   constexpr int kRows = 10'201;
   const std::int64_t first = now_ms() - 60 * kMinute - kRows * 2 * kMinute;
-  std::string body = "[";
-  for (int i = 0; i < kRows; ++i) {
-    const std::int64_t start = first + i * 2 * kMinute;
-    body += std::string(i ? "," : "") + "{\"activity_id\":" + std::to_string(ids[i % 3]) +
-            ",\"start_time\":\"" + format_instant(start) + "\",\"end_time\":\"" +
-            format_instant(start + kMinute + i % 7 * 1000) + "\"}";
-  }
-  body += "]";
-  auto r = import(body, "application/json");
+  auto r = import(many_rows(ids, kRows, first), "application/json");
   ASSERT_EQ(r.status, 201) << r.body.substr(0, 300);
   EXPECT_EQ(r.json.at("imported"), kRows);
 
@@ -283,6 +298,43 @@ TEST_F(Transfer, LargeImportsAreStoredRowForRow) {
     ASSERT_EQ(row.at("end_time"), json::string(format_instant(start + kMinute + i % 7 * 1000)))
         << i;
   }
+}
+
+TEST_F(Transfer, AStalledDownloadHoldsBackNoOtherRead) {
+  // Long names, written twice in every row: the export is over ten megabytes, far beyond what
+  // the sockets between the two can buffer.
+  auto parent = activity(std::string(100, 'P'));
+  const std::int64_t ids[] = {activity(std::string(100, 'A'), parent),
+                              activity(std::string(100, 'B'), parent),
+                              activity(std::string(100, 'C'), parent)};
+  constexpr int kRows = 20'000;
+  ASSERT_EQ(import(many_rows(ids, kRows, now_ms() - 60 * kMinute - kRows * 2 * kMinute),
+                   "application/json")
+                .status,
+            201);
+
+  // A download whose reader takes nothing after the first bytes: with a small receive buffer
+  // the server's writes stop at once.
+  namespace asio = boost::asio;
+  asio::io_context io;
+  asio::ip::tcp::socket stalled(io);
+  stalled.open(asio::ip::tcp::v4());
+  stalled.set_option(asio::socket_base::receive_buffer_size(4096));
+  stalled.connect({asio::ip::make_address("127.0.0.1"), server.port()});
+  asio::write(stalled, asio::buffer("GET /api/export/?format=json HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                    "Authorization: Bearer " +
+                                    account.access + "\r\n\r\n"));
+  char head[64];
+  ASSERT_GT(stalled.read_some(asio::buffer(head)), 0u);
+
+  auto other = std::async(std::launch::async, [&] {
+    HttpClient reader(server.port());
+    return reader.get("/api/areas/", account.access).status;
+  });
+  const bool answered = other.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  stalled.close();  // lets a held connection go, so the reader ends either way
+  EXPECT_TRUE(answered) << "a read waited for the stalled download";
+  EXPECT_EQ(other.get(), 200);
 }
 
 TEST_F(Transfer, AnyBadRowRefusesTheWholeImportAndSaysWhere) {

@@ -1,5 +1,6 @@
 // Bulk import and export of a user's time entries, as JSON or CSV.
 #include <algorithm>
+#include <boost/json/serialize.hpp>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -192,39 +193,44 @@ std::string minutes_text(std::int64_t ms) {
   return buffer;
 }
 
-// Every entry of the user, oldest first, read from one snapshot and written out a thousand at
-// a time as the client takes them.
+// Every entry of the user, oldest first, written out a thousand at a time as the client takes
+// them. Everything is read up front in one read transaction: a client that takes the body
+// slowly must not hold one of the pool's connections (with PostgreSQL's bounded pool, a few
+// stalled downloads would stop every other read). The rows are kept unformatted, about 50 bytes
+// an entry.
 class EntryExport : public http::BodyStream {
  public:
-  EntryExport(App& app, std::int64_t user_id, bool csv)
-      : snapshot_(app.db.snapshot()), user_id_(user_id), csv_(csv) {
-    auto& conn = snapshot_->conn();
-    auto user = db::Users(conn).find(user_id);
-    use_areas_ = !user || user->use_areas;
-    names_.emplace(conn, user_id);
-    for (const auto& area : db::Areas(conn).list(user_id)) area_names_[area.id] = area.name;
+  EntryExport(App& app, std::int64_t user_id, bool csv) : csv_(csv) {
+    app.db.read([&](db::Connection& conn) {
+      auto user = db::Users(conn).find(user_id);
+      use_areas_ = !user || user->use_areas;
+      names_.emplace(conn, user_id);
+      for (const auto& area : db::Areas(conn).list(user_id)) area_names_[area.id] = area.name;
+      auto rows = conn.query(
+          "SELECT id, activity_id, start_time, end_time FROM time_entries WHERE user_id = ? "
+          "ORDER BY start_time",
+          user_id);
+      while (rows.next()) {
+        entries_.push_back({rows.int64(0), rows.int64(1), rows.int64(2), rows.optional_int64(3)});
+      }
+    });
   }
 
   std::optional<std::string> next() override {
     if (finished_) return std::nullopt;
     std::string out;
-    if (!cursor_) {
+    if (!started_) {
       out = csv_ ? "id,activity_id,activity,start_time,end_time,duration_minutes,areas\r\n" : "[";
-      cursor_.emplace(snapshot_->conn().query(
-          "SELECT id, activity_id, start_time, end_time FROM time_entries WHERE user_id = ? "
-          "ORDER BY start_time",
-          user_id_));
+      started_ = true;
     }
-    for (std::size_t n = 0; n < kExportRowsPerPiece; ++n) {
-      if (!cursor_->next()) {
-        finished_ = true;
-        if (!csv_) out += first_ ? "]" : "\n]";
-        return out;
-      }
-      domain::timeline::Entry e{cursor_->int64(0), cursor_->int64(1), cursor_->int64(2),
-                                cursor_->optional_int64(3)};
-      csv_ ? csv_row(e, out) : json_row(e, out);
+    const std::size_t end = std::min(entries_.size(), next_ + kExportRowsPerPiece);
+    for (; next_ < end; ++next_) {
+      csv_ ? csv_row(entries_[next_], out) : json_row(entries_[next_], out);
       first_ = false;
+    }
+    if (next_ == entries_.size()) {
+      finished_ = true;
+      if (!csv_) out += first_ ? "]" : "\n]";
     }
     return out;
   }
@@ -276,13 +282,13 @@ class EntryExport : public http::BodyStream {
            (e.end ? minutes_text(*e.end - e.start) : "") + "," + util::csv_field(shares) + "\r\n";
   }
 
-  std::unique_ptr<db::Database::Snapshot> snapshot_;
-  std::int64_t user_id_;
   bool csv_;
   bool use_areas_ = true;
   std::optional<ActivityNames> names_;
   std::map<std::int64_t, std::string> area_names_;
-  std::optional<db::Statement> cursor_;
+  std::vector<domain::timeline::Entry> entries_;
+  std::size_t next_ = 0;
+  bool started_ = false;
   bool first_ = true;
   bool finished_ = false;
 };

@@ -99,18 +99,6 @@ void Database::run_on_writer(std::function<void()> work) {
   boost::asio::post(writer_, std::move(work));
 }
 
-std::unique_ptr<Database::Snapshot> Database::snapshot() {
-  return std::make_unique<Snapshot>(*this);
-}
-
-Database::Snapshot::Snapshot(Database& db) : lease_(db) {
-  conn().execute(db.engine_->begin_read());
-}
-
-Database::Snapshot::~Snapshot() {
-  rollback(conn());
-}
-
 void Database::rollback(Connection& conn) noexcept {
   try {
     if (conn.in_transaction()) conn.execute("ROLLBACK");

@@ -40,11 +40,6 @@ class Database {
     return transaction(*lease, engine_->begin_read(), std::forward<Work>(work));
   }
 
-  // A read transaction held open across calls, for a long answer read in pieces; used by one
-  // thread at a time. Ending it gives the connection back.
-  class Snapshot;
-  std::unique_ptr<Snapshot> snapshot();
-
   // Runs `work` in a write transaction on the writer thread and answers its result; any
   // exception rolls it back and reaches the caller. Called from another thread, it waits.
   template <typename Work>
@@ -185,18 +180,6 @@ class Database {
   std::size_t readers_open_ = 0;
   std::vector<std::unique_ptr<Connection>> idle_readers_;
   boost::asio::thread_pool writer_{1};
-};
-
-class Database::Snapshot {
- public:
-  explicit Snapshot(Database& db);
-  Snapshot(const Snapshot&) = delete;
-  Snapshot& operator=(const Snapshot&) = delete;
-  ~Snapshot();
-  Connection& conn() { return *lease_; }
-
- private:
-  Lease lease_;
 };
 
 }  // namespace hourloom::server::db
