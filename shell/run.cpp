@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "commands.hpp"
+#include "app_commands.hpp"
 #include "context.hpp"
 #include "embedded.hpp"
 #include "embedded_backend.hpp"
@@ -89,9 +89,9 @@ class Program {
  public:
   Program(platform::Application& app, Context& context) : app_(app), context_(context) {
     labels_.claim(context_.main_window.label);
-    register_commands(
+    register_app_commands(
         commands_,
-        CommandServices{
+        AppCommandServices{
             *oauth_, labels_,
             [this](std::function<void()> task) { blocking_.post(std::move(task)); },
             platform::open_in_browser,

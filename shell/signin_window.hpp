@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "commands.hpp"
+#include "app_commands.hpp"
 #include "platform/navigation_watch.hpp"
 #include "platform/window.hpp"
 
