@@ -1,7 +1,5 @@
 #include "run.hpp"
 
-#include <glib-unix.h>
-
 #include <array>
 #include <boost/json/object.hpp>
 #include <chrono>
@@ -22,6 +20,7 @@
 #include "platform/context_menu.hpp"
 #include "platform/credential_store.hpp"
 #include "platform/dialog.hpp"
+#include "platform/icon.hpp"
 #include "platform/main_thread.hpp"
 #include "platform/navigation_guard.hpp"
 #include "platform/opener.hpp"
@@ -74,15 +73,12 @@ std::filesystem::path write_icon(const std::filesystem::path& dir, std::string_v
   return file;
 }
 
-platform::Ref<GdkPixbuf> decode_icon(std::string_view png) {
-  platform::Ref<GInputStream> stream = platform::Ref<GInputStream>::adopt(
-      g_memory_input_stream_new_from_data(png.data(), static_cast<gssize>(png.size()), nullptr));
-  platform::ErrorSlot error;
-  auto icon = platform::Ref<GdkPixbuf>::adopt(
-      gdk_pixbuf_new_from_stream(stream.get(), nullptr, error.out()));
-  if (!icon)
-    throw std::runtime_error(std::string("the application icon is damaged: ") + error.message());
-  return icon;
+platform::Icon decode_icon(std::string_view png) {
+  try {
+    return platform::Icon::from_png(png);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("the application icon is damaged: ") + e.what());
+  }
 }
 
 class Program {
@@ -110,7 +106,6 @@ class Program {
   }
 
   ~Program() {
-    for (guint source : signal_sources_) g_source_remove(source);
     oauth_.reset();  // cancels a pending sign-in wait, which then lets its thread go
     blocking_.shutdown(1s);
   }
@@ -174,18 +169,9 @@ class Program {
         std::string(kScheme), std::string(kSchemeHost), context_.assets.get(),
         settings.data_dir / "webkit", settings.cache_dir / "webkit", context_.launch.automation,
         std::string(kProductName), kVersionMajor, kVersionMinor, kVersionMicro});
-    web_->set_automation_view_provider(
-        [this]() -> WebKitWebView* { return main_window_ ? main_window_->view() : nullptr; });
+    web_->set_automation_view_provider([this] { return main_window_.get(); });
 
-    for (int signal : {SIGTERM, SIGINT}) {
-      signal_sources_.push_back(g_unix_signal_add(
-          signal,
-          [](gpointer self) -> gboolean {
-            static_cast<Program*>(self)->app_.quit(0);
-            return G_SOURCE_CONTINUE;
-          },
-          this));
-    }
+    app_.quit_on_signals({SIGTERM, SIGINT});
   }
 
   void activate() {
@@ -210,12 +196,12 @@ class Program {
     config.theme = window_theme_;
     config.light_background = theme_background(platform::Theme::kLight);
     config.dark_background = theme_background(platform::Theme::kDark);
-    main_window_ = std::make_unique<platform::Window>(app_.native(), config, web_->new_view());
+    main_window_ = std::make_unique<platform::Window>(app_, config, *web_);
     main_window_->on_destroyed([this] { close_main_window(); });
-    context_menu_ = std::make_unique<platform::EditingContextMenu>(main_window_->view());
+    context_menu_ = std::make_unique<platform::EditingContextMenu>(*main_window_);
 
     guard_ = std::make_unique<platform::NavigationGuard>(
-        main_window_->view(), context_.app_origins, [](const std::string& uri) {
+        *main_window_, context_.app_origins, [](const std::string& uri) {
           if (std::string error = platform::open_in_browser(uri); !error.empty())
             std::fprintf(stderr, "hourloom: cannot open %s: %s\n", uri.c_str(), error.c_str());
         });
@@ -237,28 +223,24 @@ class Program {
 
     if (context_.settings.startup_trace) {
       // The page's process has taken the load: it is running, ahead of any paint.
-      g_signal_connect(main_window_->view(), "load-changed",
-                       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
-                         if (event == WEBKIT_LOAD_COMMITTED)
-                           std::fprintf(stderr, "hourloom: load committed %.3f\n",
-                                        static_cast<double>(g_get_real_time()) / 1000.0);
-                       }),
-                       nullptr);
-      platform::probe_first_paint(main_window_->view(), "/signin", [](platform::PaintMark mark) {
+      platform::watch_load_commits(*main_window_, [](double committed_ms) {
+        std::fprintf(stderr, "hourloom: load committed %.3f\n", committed_ms);
+      });
+      platform::probe_first_paint(*main_window_, "/signin", [](platform::PaintMark mark) {
         std::fprintf(stderr, "hourloom: first paint %.3f route %.3f %s\n", mark.first_paint_ms,
                      mark.route_ms, mark.path.c_str());
       });
     }
     // The load waits in the navigation guard until the backend and the tokens are known.
-    webkit_web_view_load_uri(main_window_->view(), context_.start_uri.c_str());
+    main_window_->load(context_.start_uri);
     maybe_ready();
   }
 
   // The set-up step, once the main window exists: the window icon and the tray.
   void set_up() {
-    icon_ = decode_icon(context_.icon_png);
-    gtk_window_set_default_icon(icon_.get());
-    main_window_->set_icon(icon_.get());
+    platform::Icon window_icon = decode_icon(context_.icon_png);
+    platform::set_default_window_icon(window_icon);
+    main_window_->set_icon(window_icon);
     std::filesystem::path icon =
         write_icon(context_.settings.cache_dir / "icons", context_.icon_png);
     tray_ = std::make_unique<platform::Tray>(
@@ -285,7 +267,7 @@ class Program {
                                labels_.release(label);
                                signin_windows_.erase(label);
                              }};
-    signin_windows_[label] = std::make_unique<SignInWindow>(app_.native(), request, events);
+    signin_windows_[label] = std::make_unique<SignInWindow>(app_, request, events);
     return {};
   }
 
@@ -299,8 +281,7 @@ class Program {
     }
     activate();
     if (!main_window_) return;
-    const std::string target = context_.app_origins.front() + *path;
-    webkit_web_view_load_uri(main_window_->view(), target.c_str());
+    main_window_->load(context_.app_origins.front() + *path);
   }
 
   // A mail the backend wrote to its outbox, since no relay sends it: the user opens its link
@@ -352,11 +333,10 @@ class Program {
     if (failing_) return;
     failing_ = true;
     const std::string title = std::string(kProductName) + " cannot start";
-    platform::show_error_dialog(app_.native(), main_window_ ? main_window_->native() : nullptr,
-                                title, title, text, [this] {
-                                  close_main_window();
-                                  app_.quit(1);
-                                });
+    platform::show_error_dialog(app_, main_window_.get(), title, title, text, [this] {
+      close_main_window();
+      app_.quit(1);
+    });
   }
 
   void shutdown() {
@@ -385,7 +365,6 @@ class Program {
   WindowLabels labels_;
   platform::CommandTable commands_;
   std::map<std::string, std::unique_ptr<SignInWindow>> signin_windows_;
-  platform::Ref<GdkPixbuf> icon_;
   std::unique_ptr<platform::CredentialService> credentials_;
   std::unique_ptr<platform::WebContext> web_;
   std::unique_ptr<platform::Window> main_window_;
@@ -401,7 +380,6 @@ class Program {
   bool started_ = false;
   bool failing_ = false;
   std::optional<platform::Theme> window_theme_;
-  std::vector<guint> signal_sources_;
 };
 
 }  // namespace
