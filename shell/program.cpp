@@ -1,27 +1,23 @@
-#include "run.hpp"
+#include "program.hpp"
 
-#include <array>
 #include <boost/json/object.hpp>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <hourloom/server/config.hpp>
-#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "app_commands.hpp"
+#include "backend_start.hpp"
 #include "context.hpp"
-#include "embedded.hpp"
 #include "embedded_backend.hpp"
 #include "platform/application.hpp"
 #include "platform/bridge.hpp"
 #include "platform/context_menu.hpp"
 #include "platform/credential_store.hpp"
 #include "platform/dialog.hpp"
-#include "platform/icon.hpp"
-#include "platform/main_thread.hpp"
 #include "platform/navigation_guard.hpp"
 #include "platform/opener.hpp"
 #include "platform/paint_probe.hpp"
@@ -30,6 +26,7 @@
 #include "platform/web_context.hpp"
 #include "platform/window.hpp"
 #include "signin_window.hpp"
+#include "tray_and_icon.hpp"
 #include "web_address.hpp"
 #include "window_theme.hpp"
 
@@ -41,7 +38,6 @@ using namespace std::chrono_literals;
 
 const std::vector<std::string> kCredentialNames{"access_token", "refresh_token"};
 constexpr auto kTokenReadTimeout = 3s;
-constexpr std::array<const char*, 3> kTrayActions{"show", "hide", "quit"};
 constexpr auto kCredentialFlushTimeout = 5s;
 
 using Tokens = std::optional<std::map<std::string, std::optional<std::string>>>;
@@ -59,28 +55,8 @@ json::value tokens_json(const Tokens& tokens) {
   return out;
 }
 
-// Writes the icon where the tray can find it by name; unchanged files are left alone.
-std::filesystem::path write_icon(const std::filesystem::path& dir, std::string_view png) {
-  std::filesystem::create_directories(dir);
-  std::filesystem::path file = dir / "hourloom-tray.png";
-  std::ifstream existing(file, std::ios::binary);
-  std::string current(std::istreambuf_iterator<char>(existing), {});
-  if (current != png) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write the tray icon to " + file.string());
-  }
-  return file;
-}
-
-platform::Icon decode_icon(std::string_view png) {
-  try {
-    return platform::Icon::from_png(png);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("the application icon is damaged: ") + e.what());
-  }
-}
-
+// The running program: the application's events, the main window with its bridge and guard,
+// the sign-in windows and the orderly end.
 class Program {
  public:
   Program(platform::Application& app, Context& context) : app_(app), context_(context) {
@@ -98,8 +74,13 @@ class Program {
       for (const std::string& address : addresses) open_address(address);
     });
     app_.on_shutdown([this] { shutdown(); });
-    // The tray's items are application actions, so the session bus reaches them too.
-    for (const char* id : kTrayActions) app_.add_action(id, [this, id] { on_tray(id); });
+    add_tray_actions(app_, TrayActions{[this] {
+                                         if (main_window_) show_main_window();
+                                       },
+                                       [this] {
+                                         if (main_window_) main_window_->hide();
+                                       },
+                                       [this] { app_.quit(0); }});
     // What a mail's notification does.
     app_.add_text_action("open-address",
                          [this](const std::string& address) { open_address(address); });
@@ -130,39 +111,15 @@ class Program {
     if (settings.backend_origin) {
       backend_origin_ = settings.backend_origin;
     } else {
-      pool_.post([this, dir = settings.data_dir, port = settings.backend_port,
-                  ui_root = settings.cache_dir / "ui", env = process_environment()] {
-        std::shared_ptr<EmbeddedBackend> backend;
-        std::string error;
-        std::filesystem::path ui_dir;
-        try {
-          if (context_.assets) ui_dir = unpack_ui(*context_.assets, embedded_assets(), ui_root);
-        } catch (const std::exception& e) {
-          // Only the links in the backend's mails need these files; the window does not.
-          std::fprintf(stderr, "hourloom: cannot unpack the pages for the backend: %s\n", e.what());
-        }
-        EmbeddedBackendOptions options;
-        options.ui_dir = ui_dir;
-        options.env = env;
-        // Links in its mails open in the program, whichever port the backend has this time.
-        options.mail_origin = std::string(kAppOrigin);
-        options.on_outbox_mail = [this](const server::OutboxMail& mail) {
-          platform::post_to_main([this, id = mail.file.filename().string(), to = mail.to,
-                                  subject = mail.subject,
-                                  link = mail.link] { show_mail(id, to, subject, link); });
-        };
-        try {
-          backend = std::make_shared<EmbeddedBackend>(dir, port, std::move(options));
-        } catch (const std::exception& e) {
-          error = e.what();
-        }
-        platform::post_to_main([this, backend, error] {
-          if (!backend) return fail(error);
-          backend_origin_ = backend->origin();
-          backend_ = backend;
-          maybe_ready();
-        });
-      });
+      start_backend(pool_, context_,
+                    BackendStartEvents{
+                        [this](const server::OutboxMail& mail) { show_mail(mail); },
+                        [this](std::shared_ptr<EmbeddedBackend> backend, const std::string& error) {
+                          if (!backend) return fail(error);
+                          backend_origin_ = backend->origin();
+                          backend_ = backend;
+                          maybe_ready();
+                        }});
     }
 
     web_ = std::make_unique<platform::WebContext>(platform::WebContextOptions{
@@ -176,8 +133,7 @@ class Program {
 
   void activate() {
     if (main_window_) {
-      main_window_->show();
-      main_window_->focus();
+      show_main_window();
       return;
     }
     if (started_ || failing_) return;  // the application is ending
@@ -188,6 +144,11 @@ class Program {
     } catch (const std::exception& e) {
       fail(std::string("set-up failed: ") + e.what());
     }
+  }
+
+  void show_main_window() {
+    main_window_->show();
+    main_window_->focus();
   }
 
   void create_main_window() {
@@ -238,18 +199,8 @@ class Program {
 
   // The set-up step, once the main window exists: the window icon and the tray.
   void set_up() {
-    platform::Icon window_icon = decode_icon(context_.icon_png);
-    platform::set_default_window_icon(window_icon);
-    main_window_->set_icon(window_icon);
-    std::filesystem::path icon =
-        write_icon(context_.settings.cache_dir / "icons", context_.icon_png);
-    tray_ = std::make_unique<platform::Tray>(
-        std::string(kAppId), icon,
-        std::vector<platform::TrayItem>{{"show", "Show"}, {"hide", "Hide"}, {"quit", "Quit"}},
-        [this](const std::string& id) {
-          for (const char* action : kTrayActions)
-            if (id == action) app_.activate_action(id);
-        });
+    set_window_icons(*main_window_, context_.icon_png);
+    tray_ = make_tray(app_, context_.icon_png, context_.settings.cache_dir / "icons");
   }
 
   std::string open_signin_window(const SignInWindowRequest& request) {
@@ -286,26 +237,14 @@ class Program {
 
   // A mail the backend wrote to its outbox, since no relay sends it: the user opens its link
   // from the notification.
-  void show_mail(const std::string& id, const std::string& to, const std::string& subject,
-                 const std::string& link) {
-    if (!own_page_path(link, kAppOrigin)) return;
-    app_.notify({"mail-" + id, subject,
-                 "For " + to + ": open its link in " + std::string(kProductName) + ".",
-                 "open-address", link, "Open link"});
+  void show_mail(const server::OutboxMail& mail) {
+    if (!own_page_path(mail.link, kAppOrigin)) return;
+    app_.notify({"mail-" + mail.file.filename().string(), mail.subject,
+                 "For " + mail.to + ": open its link in " + std::string(kProductName) + ".",
+                 "open-address", mail.link, "Open link"});
   }
 
   std::filesystem::path theme_file() const { return context_.settings.data_dir / "window-theme"; }
-
-  void on_tray(const std::string& id) {
-    if (id == "show" && main_window_) {
-      main_window_->show();
-      main_window_->focus();
-    } else if (id == "hide" && main_window_) {
-      main_window_->hide();
-    } else if (id == "quit") {
-      app_.quit(0);
-    }
-  }
 
   void maybe_ready() {
     if (ready_ || !main_window_ || !tokens_read_ || !backend_origin_) return;
