@@ -22,7 +22,8 @@ struct BackendStartEvents {
   // A mail the backend wrote to its outbox, since no relay took it.
   std::function<void(const server::OutboxMail& mail)> mail;
   // The start is over: the running backend, or none and the reason it could not start.
-  std::function<void(std::shared_ptr<EmbeddedBackend> backend, const std::string& error)> done;
+  std::function<void(const std::shared_ptr<EmbeddedBackend>& backend, const std::string& error)>
+      done;
 };
 
 // Starts the embedded backend on `pool`, off the main thread: it may wait seconds for the

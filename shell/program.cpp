@@ -112,14 +112,14 @@ class Program {
       backend_origin_ = settings.backend_origin;
     } else {
       start_backend(pool_, context_,
-                    BackendStartEvents{
-                        [this](const server::OutboxMail& mail) { show_mail(mail); },
-                        [this](std::shared_ptr<EmbeddedBackend> backend, const std::string& error) {
-                          if (!backend) return fail(error);
-                          backend_origin_ = backend->origin();
-                          backend_ = backend;
-                          maybe_ready();
-                        }});
+                    BackendStartEvents{[this](const server::OutboxMail& mail) { show_mail(mail); },
+                                       [this](const std::shared_ptr<EmbeddedBackend>& backend,
+                                              const std::string& error) {
+                                         if (!backend) return fail(error);
+                                         backend_origin_ = backend->origin();
+                                         backend_ = backend;
+                                         maybe_ready();
+                                       }});
     }
 
     web_ = std::make_unique<platform::WebContext>(platform::WebContextOptions{

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
 #include <string_view>
 #include <utility>
 
 #include "gobject.hpp"
-
-typedef struct _GdkPixbuf GdkPixbuf;
 
 namespace hourloom::shell::platform {
 

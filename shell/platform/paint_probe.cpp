@@ -75,14 +75,18 @@ void probe_first_paint(const Window& window, std::string path,
 
 void watch_load_commits(const Window& window, std::function<void(double committed_ms)> committed) {
   using Committed = std::function<void(double)>;
+  auto held = std::make_unique<Committed>(std::move(committed));
   g_signal_connect_data(
       native_view(window), "load-changed",
       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
         if (event == WEBKIT_LOAD_COMMITTED)
           (*static_cast<Committed*>(data))(static_cast<double>(g_get_real_time()) / 1000.0);
       }),
-      new Committed(std::move(committed)),
-      [](gpointer data, GClosure*) { delete static_cast<Committed*>(data); }, G_CONNECT_DEFAULT);
+      held.release(),
+      [](gpointer data, GClosure*) {
+        std::unique_ptr<Committed> gone(static_cast<Committed*>(data));
+      },
+      G_CONNECT_DEFAULT);
 }
 
 }  // namespace hourloom::shell::platform
