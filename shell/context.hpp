@@ -6,7 +6,7 @@
 
 #include "app_config.hpp"
 #include "platform/asset_store.hpp"
-#include "platform/window.hpp"
+#include "platform/window_config.hpp"
 
 namespace hourloom::shell {
 

@@ -1,4 +1,4 @@
-#include "run.hpp"
+#include "program.hpp"
 
 int main(int argc, char** argv) {
   return hourloom::shell::run(argc, argv);

@@ -1,28 +1,28 @@
 #include "signin_window.hpp"
 
 #include "platform/main_thread.hpp"
-#include "platform/web_context.hpp"
 #include "web_address.hpp"
 
 namespace hourloom::shell {
 
 using Decision = platform::NavigationWatch::Decision;
 
-SignInWindow::SignInWindow(GtkApplication* app, const SignInWindowRequest& request, Events events)
+SignInWindow::SignInWindow(platform::Application& app, const SignInWindowRequest& request,
+                           Events events)
     : redirect_prefix_(request.redirect_prefix), events_(std::move(events)) {
   platform::WindowConfig config;
   config.label = request.label;
   config.title = request.title;
   config.width = 500;
   config.height = 700;
-  window_ = std::make_unique<platform::Window>(app, config, platform::new_isolated_view());
+  window_ = std::make_unique<platform::Window>(app, config, platform::kIsolatedView);
   watch_ = std::make_unique<platform::NavigationWatch>(
-      window_->view(), [this](const std::string& uri) { return decide(uri); });
+      *window_, [this](const std::string& uri) { return decide(uri); });
   window_->on_destroyed([this] {
     watch_.reset();
     if (auto gone = std::move(events_.gone)) gone(redirected_);  // may delete `this`
   });
-  webkit_web_view_load_uri(window_->view(), request.url.c_str());
+  window_->load(request.url);
 }
 
 SignInWindow::~SignInWindow() {

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "commands.hpp"
+#include "app_commands.hpp"
 #include "platform/navigation_watch.hpp"
 #include "platform/window.hpp"
 
 namespace hourloom::shell {
+
+namespace platform {
+class Application;
+}
 
 // The window of a sign-in at an outside provider. Its view is isolated (no bridge, none of our
 // website data) and watches every navigation: the first one whose address begins with the
@@ -24,7 +26,7 @@ class SignInWindow {
     std::function<void(bool redirected)> gone;
   };
 
-  SignInWindow(GtkApplication* app, const SignInWindowRequest& request, Events events);
+  SignInWindow(platform::Application& app, const SignInWindowRequest& request, Events events);
   SignInWindow(const SignInWindow&) = delete;
   SignInWindow& operator=(const SignInWindow&) = delete;
   ~SignInWindow();  // closes the window without telling `gone`

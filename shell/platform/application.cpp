@@ -1,5 +1,7 @@
 #include "application.hpp"
 
+#include <glib-unix.h>
+
 namespace hourloom::shell::platform {
 
 Application::Application(const std::string& id, bool unique)
@@ -16,7 +18,9 @@ Application::Application(const std::string& id, bool unique)
   connections_.emplace_back(app_.get(), "open", G_CALLBACK(&Application::on_open_signal), this);
 }
 
-Application::~Application() = default;
+Application::~Application() {
+  for (guint source : signal_sources_) g_source_remove(source);
+}
 
 void Application::add_action(const std::string& name, std::function<void()> callback) {
   auto& stored =
@@ -71,6 +75,18 @@ int Application::run(const char* program_name, const std::vector<std::string>& a
 void Application::quit(int status) {
   exit_status_ = status;
   g_application_quit(G_APPLICATION(app_.get()));
+}
+
+void Application::quit_on_signals(std::initializer_list<int> signals) {
+  for (int signal : signals) {
+    signal_sources_.push_back(g_unix_signal_add(
+        signal,
+        [](gpointer self) -> gboolean {
+          static_cast<Application*>(self)->quit(0);
+          return G_SOURCE_CONTINUE;
+        },
+        this));
+  }
 }
 
 void Application::on_startup_signal(GApplication*, gpointer self) {

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ class Application {
   int run(const char* program_name, const std::vector<std::string>& addresses = {});
   // Ends the application with `status` once control returns to the main loop.
   void quit(int status);
+  // Ends it with status 0 when the process gets one of `signals` (SIGTERM, say), from then on.
+  void quit_on_signals(std::initializer_list<int> signals);
 
   GtkApplication* native() const { return app_.get(); }
 
@@ -74,6 +77,7 @@ class Application {
   std::vector<std::unique_ptr<std::function<void()>>> action_callbacks_;
   std::vector<std::unique_ptr<std::function<void(const std::string&)>>> text_action_callbacks_;
   std::vector<SignalConnection> connections_;
+  std::vector<guint> signal_sources_;
   int exit_status_ = 0;
 };
 

@@ -8,8 +8,8 @@
 #include "compat.hpp"
 #include "credential_store.hpp"
 #include "main_thread.hpp"
+#include "native_window.hpp"
 #include "task_pool.hpp"
-#include "window.hpp"
 
 namespace hourloom::shell::platform {
 namespace {
@@ -55,7 +55,7 @@ Bridge::Bridge(Window& window, const CommandTable& commands, TaskPool& pool,
       credentials_(credentials),
       options_(std::move(options)),
       content_(Ref<WebKitUserContentManager>::share(
-          webkit_web_view_get_user_content_manager(window.view()))) {
+          webkit_web_view_get_user_content_manager(native_view(window)))) {
   webkit_user_content_manager_register_script_message_handler_with_reply(
       content_.get(), options_.handler.c_str(), options_.world.c_str());
   message_ = SignalConnection(content_.get(),
@@ -84,7 +84,7 @@ void Bridge::publish(const boost::json::object& config) {
 
 void Bridge::emit(std::string_view event, const boost::json::value& payload) {
   std::string script = emit_script(event, payload);
-  webkit_web_view_evaluate_javascript(window_.view(), script.c_str(),
+  webkit_web_view_evaluate_javascript(native_view(window_), script.c_str(),
                                       static_cast<gssize>(script.size()), options_.world.c_str(),
                                       nullptr, nullptr, nullptr, nullptr);
 }
@@ -109,7 +109,7 @@ void Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
     });
   });
 
-  const char* uri = webkit_web_view_get_uri(self->window_.view());
+  const char* uri = webkit_web_view_get_uri(native_view(self->window_));
   if (!uri || !origin_allowed(uri, self->options_.allowed_origins)) {
     answer.reject("Refused: this page may not use the bridge");
     return;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bridge_protocol.hpp"
-#include "commands.hpp"
+#include "command_table.hpp"
 #include "gobject.hpp"
 
 namespace hourloom::shell::platform {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "commands.hpp"
+#include "command_table.hpp"
 
 // What the page may ask of the shell through the bridge, and how a message is checked before
 // anything runs. Pure functions: no GTK here.

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "native_window.hpp"
+
 namespace hourloom::shell::platform {
 
 bool menu_keeps(WebKitContextMenuAction action, MenuPlace place) {
@@ -24,8 +26,9 @@ bool menu_keeps(WebKitContextMenuAction action, MenuPlace place) {
   }
 }
 
-EditingContextMenu::EditingContextMenu(WebKitWebView* view)
-    : context_menu_(view, "context-menu", G_CALLBACK(&EditingContextMenu::on_context_menu), this) {}
+EditingContextMenu::EditingContextMenu(const Window& window)
+    : context_menu_(native_view(window), "context-menu",
+                    G_CALLBACK(&EditingContextMenu::on_context_menu), this) {}
 
 gboolean EditingContextMenu::on_context_menu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*,
                                              WebKitHitTestResult* hit, gpointer) {

@@ -6,6 +6,8 @@
 
 namespace hourloom::shell::platform {
 
+class Window;
+
 // Where the user asked for the web view's own menu.
 enum class MenuPlace {
   kElsewhere,  // the page itself: a desktop program has no Back, Reload or View Source there
@@ -22,7 +24,7 @@ bool menu_keeps(WebKitContextMenuAction action, MenuPlace place);
 // affected.
 class EditingContextMenu {
  public:
-  explicit EditingContextMenu(WebKitWebView* view);
+  explicit EditingContextMenu(const Window& window);
   EditingContextMenu(const EditingContextMenu&) = delete;
   EditingContextMenu& operator=(const EditingContextMenu&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "bridge_protocol.hpp"
 #include "compat.hpp"
+#include "native_window.hpp"
 
 namespace hourloom::shell::platform {
 namespace {
@@ -12,12 +13,14 @@ bool is_web_address(const std::string& uri) {
 
 }  // namespace
 
-NavigationGuard::NavigationGuard(WebKitWebView* view, std::vector<std::string> allowed_origins,
+NavigationGuard::NavigationGuard(const Window& window, std::vector<std::string> allowed_origins,
                                  std::function<void(const std::string& uri)> open_external)
     : allowed_(std::move(allowed_origins)),
       open_external_(std::move(open_external)),
-      decide_policy_(view, "decide-policy", G_CALLBACK(&NavigationGuard::on_decide_policy), this),
-      load_failed_(view, "load-failed", G_CALLBACK(&NavigationGuard::on_load_failed), this) {}
+      decide_policy_(native_view(window), "decide-policy",
+                     G_CALLBACK(&NavigationGuard::on_decide_policy), this),
+      load_failed_(native_view(window), "load-failed", G_CALLBACK(&NavigationGuard::on_load_failed),
+                   this) {}
 
 NavigationGuard::~NavigationGuard() {
   decide_policy_.disconnect();

@@ -10,13 +10,15 @@
 
 namespace hourloom::shell::platform {
 
+class Window;
+
 // Keeps a view on the program's own origins. Until release() every navigation waits, so that
 // nothing loads before the bridge has its configuration. A top-level page of another origin
 // is refused and, when the user asked for it, handed to `open_external` (the system browser);
 // frames inside our pages may load what they need.
 class NavigationGuard {
  public:
-  NavigationGuard(WebKitWebView* view, std::vector<std::string> allowed_origins,
+  NavigationGuard(const Window& window, std::vector<std::string> allowed_origins,
                   std::function<void(const std::string& uri)> open_external);
   NavigationGuard(const NavigationGuard&) = delete;
   NavigationGuard& operator=(const NavigationGuard&) = delete;

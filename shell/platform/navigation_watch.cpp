@@ -1,10 +1,13 @@
 #include "navigation_watch.hpp"
 
+#include "native_window.hpp"
+
 namespace hourloom::shell::platform {
 
-NavigationWatch::NavigationWatch(WebKitWebView* view, Decide decide)
+NavigationWatch::NavigationWatch(const Window& window, Decide decide)
     : decide_(std::move(decide)),
-      decide_policy_(view, "decide-policy", G_CALLBACK(&NavigationWatch::on_decide_policy), this) {}
+      decide_policy_(native_view(window), "decide-policy",
+                     G_CALLBACK(&NavigationWatch::on_decide_policy), this) {}
 
 NavigationWatch::~NavigationWatch() {
   decide_policy_.disconnect();

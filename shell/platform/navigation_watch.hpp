@@ -9,6 +9,8 @@
 
 namespace hourloom::shell::platform {
 
+class Window;
+
 // Asks `decide` before each navigation of a view's pages (main frame, frames and requests for
 // new windows, redirects included) whether it may go on. It runs on the main thread as part of
 // WebKit's decision and must not block.
@@ -17,7 +19,7 @@ class NavigationWatch {
   enum class Decision { kAllow, kCancel };
   using Decide = std::function<Decision(const std::string& uri)>;
 
-  NavigationWatch(WebKitWebView* view, Decide decide);
+  NavigationWatch(const Window& window, Decide decide);
   NavigationWatch(const NavigationWatch&) = delete;
   NavigationWatch& operator=(const NavigationWatch&) = delete;
   ~NavigationWatch();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "gobject.hpp"
+#include "native_window.hpp"
 
 namespace hourloom::shell::platform {
 namespace {
@@ -65,6 +66,27 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) 
 void probe_first_paint(WebKitWebView* view, std::string path, std::function<void(PaintMark)> done) {
   auto* probe = new Probe{std::move(path), std::move(done), {}};
   probe->load_changed = SignalConnection(view, "load-changed", G_CALLBACK(on_load_changed), probe);
+}
+
+void probe_first_paint(const Window& window, std::string path,
+                       std::function<void(PaintMark)> done) {
+  probe_first_paint(native_view(window), std::move(path), std::move(done));
+}
+
+void watch_load_commits(const Window& window, std::function<void(double committed_ms)> committed) {
+  using Committed = std::function<void(double)>;
+  auto held = std::make_unique<Committed>(std::move(committed));
+  g_signal_connect_data(
+      native_view(window), "load-changed",
+      G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+        if (event == WEBKIT_LOAD_COMMITTED)
+          (*static_cast<Committed*>(data))(static_cast<double>(g_get_real_time()) / 1000.0);
+      }),
+      held.release(),
+      [](gpointer data, GClosure*) {
+        std::unique_ptr<Committed> gone(static_cast<Committed*>(data));
+      },
+      G_CONNECT_DEFAULT);
 }
 
 }  // namespace hourloom::shell::platform

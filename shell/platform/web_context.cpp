@@ -3,6 +3,7 @@
 #include "asset_store.hpp"
 #include "bridge_protocol.hpp"
 #include "compat.hpp"
+#include "native_window.hpp"
 
 namespace hourloom::shell::platform {
 
@@ -42,7 +43,7 @@ WebKitWebView* WebContext::new_view() const {
   return compat::new_web_view(context_.get(), content.get(), options_.automation);
 }
 
-void WebContext::set_automation_view_provider(std::function<WebKitWebView*()> provider) {
+void WebContext::set_automation_view_provider(std::function<Window*()> provider) {
   view_provider_ = std::move(provider);
 }
 
@@ -82,7 +83,8 @@ void WebContext::on_automation_started(WebKitWebContext*, WebKitAutomationSessio
 
 WebKitWebView* WebContext::on_create_web_view(WebKitAutomationSession*, gpointer data) {
   auto* self = static_cast<WebContext*>(data);
-  return self->view_provider_ ? self->view_provider_() : nullptr;
+  Window* window = self->view_provider_ ? self->view_provider_() : nullptr;
+  return window ? native_view(*window) : nullptr;
 }
 
 }  // namespace hourloom::shell::platform

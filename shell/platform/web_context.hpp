@@ -12,6 +12,7 @@
 namespace hourloom::shell::platform {
 
 class AssetStore;
+class Window;
 
 // A new (floating) view for outside pages, in an ephemeral web context of its own: it sees none
 // of the program's cookies, storage or scheme, and whatever it gathers goes with it.
@@ -44,8 +45,8 @@ class WebContext {
   WebKitWebView* new_view() const;
 
   // WebDriver asks for a browsing context when a session starts: `provider` answers with the
-  // main view (created with is-controlled-by-automation).
-  void set_automation_view_provider(std::function<WebKitWebView*()> provider);
+  // main window (its view was created with is-controlled-by-automation), or none.
+  void set_automation_view_provider(std::function<Window*()> provider);
 
  private:
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
@@ -55,7 +56,7 @@ class WebContext {
 
   WebContextOptions options_;
   Ref<WebKitWebContext> context_;
-  std::function<WebKitWebView*()> view_provider_;
+  std::function<Window*()> view_provider_;
   SignalConnection automation_started_;
   std::vector<SignalConnection> sessions_;
 };

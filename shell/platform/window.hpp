@@ -1,32 +1,39 @@
 #pragma once
 
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "bridge_protocol.hpp"
-#include "crash_reloads.hpp"
-#include "gobject.hpp"
 #include "window_config.hpp"
 
 namespace hourloom::shell::platform {
 
-// A top-level window of the application holding one web view.
+class Application;
+class Icon;
+class WebContext;
+
+// Picks the window whose view keeps none of the program's website data (see
+// new_isolated_view).
+struct IsolatedView {};
+inline constexpr IsolatedView kIsolatedView{};
+
+// A top-level window of the application holding one web view. The toolkit's window and view
+// stay behind it: the platform layer's own files reach them through native_window.hpp.
 class Window {
  public:
-  // `view` may be floating; the window keeps a reference of its own.
-  Window(GtkApplication* app, const WindowConfig& config, WebKitWebView* view);
+  // A window whose view shares the program's web context.
+  Window(Application& app, const WindowConfig& config, const WebContext& web);
+  // A window for outside pages, with a view of its own.
+  Window(Application& app, const WindowConfig& config, IsolatedView);
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
   ~Window();  // destroys the native window if it still exists
 
-  const std::string& label() const { return label_; }
-  WebKitWebView* view() const { return view_.get(); }
-  GtkWindow* native() const { return window_; }
+  const std::string& label() const;
 
+  // Navigates the view to `uri`; the view's navigation checks apply as to any other load.
+  void load(const std::string& uri);
   void show();
   void hide();
   void focus();
@@ -35,32 +42,17 @@ class Window {
   void set_fullscreen(bool on);
   // The title bar's variant and the background of that theme.
   void set_theme(std::optional<Theme> theme);
-  void set_icon(GdkPixbuf* icon);
+  void set_icon(const Icon& icon);
 
   // Called once when the native window is gone (closed by the user, by a script or by
   // WebDriver); the owner drops this object then.
-  void on_destroyed(std::function<void()> callback) { destroyed_ = std::move(callback); }
+  void on_destroyed(std::function<void()> callback);
+
+  struct Native;  // defined in window.cpp
+  Native& native() const { return *native_; }
 
  private:
-  static void on_destroy(GtkWidget*, gpointer self);
-  static void on_view_close(WebKitWebView*, gpointer self);
-  static void on_realize(GtkWidget*, gpointer self);
-  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
-                                        gpointer self);
-  void paint_background();
-
-  std::string label_;
-  GtkWindow* window_ = nullptr;  // owned by GTK's list of top-levels until destroyed
-  Ref<WebKitWebView> view_;
-  SignalConnection destroy_;
-  SignalConnection view_close_;
-  SignalConnection realize_;
-  SignalConnection terminated_;
-  CrashReloads reloads_{std::chrono::minutes(1), 3};  // reloads after a crash
-  std::optional<Theme> theme_;  // applied again whenever the native window is made
-  std::string light_background_, dark_background_;
-  Ref<GtkCssProvider> background_;
-  std::function<void()> destroyed_;
+  std::unique_ptr<Native> native_;
 };
 
 }  // namespace hourloom::shell::platform

@@ -1,28 +1,23 @@
-#include "run.hpp"
+#include "program.hpp"
 
-#include <glib-unix.h>
-
-#include <array>
 #include <boost/json/object.hpp>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <hourloom/server/config.hpp>
-#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 
-#include "commands.hpp"
+#include "app_commands.hpp"
+#include "backend_start.hpp"
 #include "context.hpp"
-#include "embedded.hpp"
 #include "embedded_backend.hpp"
 #include "platform/application.hpp"
 #include "platform/bridge.hpp"
 #include "platform/context_menu.hpp"
 #include "platform/credential_store.hpp"
 #include "platform/dialog.hpp"
-#include "platform/main_thread.hpp"
 #include "platform/navigation_guard.hpp"
 #include "platform/opener.hpp"
 #include "platform/paint_probe.hpp"
@@ -31,6 +26,7 @@
 #include "platform/web_context.hpp"
 #include "platform/window.hpp"
 #include "signin_window.hpp"
+#include "tray_and_icon.hpp"
 #include "web_address.hpp"
 #include "window_theme.hpp"
 
@@ -42,7 +38,6 @@ using namespace std::chrono_literals;
 
 const std::vector<std::string> kCredentialNames{"access_token", "refresh_token"};
 constexpr auto kTokenReadTimeout = 3s;
-constexpr std::array<const char*, 3> kTrayActions{"show", "hide", "quit"};
 constexpr auto kCredentialFlushTimeout = 5s;
 
 using Tokens = std::optional<std::map<std::string, std::optional<std::string>>>;
@@ -60,38 +55,15 @@ json::value tokens_json(const Tokens& tokens) {
   return out;
 }
 
-// Writes the icon where the tray can find it by name; unchanged files are left alone.
-std::filesystem::path write_icon(const std::filesystem::path& dir, std::string_view png) {
-  std::filesystem::create_directories(dir);
-  std::filesystem::path file = dir / "hourloom-tray.png";
-  std::ifstream existing(file, std::ios::binary);
-  std::string current(std::istreambuf_iterator<char>(existing), {});
-  if (current != png) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    if (!out.flush()) throw std::runtime_error("cannot write the tray icon to " + file.string());
-  }
-  return file;
-}
-
-platform::Ref<GdkPixbuf> decode_icon(std::string_view png) {
-  platform::Ref<GInputStream> stream = platform::Ref<GInputStream>::adopt(
-      g_memory_input_stream_new_from_data(png.data(), static_cast<gssize>(png.size()), nullptr));
-  platform::ErrorSlot error;
-  auto icon = platform::Ref<GdkPixbuf>::adopt(
-      gdk_pixbuf_new_from_stream(stream.get(), nullptr, error.out()));
-  if (!icon)
-    throw std::runtime_error(std::string("the application icon is damaged: ") + error.message());
-  return icon;
-}
-
+// The running program: the application's events, the main window with its bridge and guard,
+// the sign-in windows and the orderly end.
 class Program {
  public:
   Program(platform::Application& app, Context& context) : app_(app), context_(context) {
     labels_.claim(context_.main_window.label);
-    register_commands(
+    register_app_commands(
         commands_,
-        CommandServices{
+        AppCommandServices{
             *oauth_, labels_,
             [this](std::function<void()> task) { blocking_.post(std::move(task)); },
             platform::open_in_browser,
@@ -102,15 +74,19 @@ class Program {
       for (const std::string& address : addresses) open_address(address);
     });
     app_.on_shutdown([this] { shutdown(); });
-    // The tray's items are application actions, so the session bus reaches them too.
-    for (const char* id : kTrayActions) app_.add_action(id, [this, id] { on_tray(id); });
+    add_tray_actions(app_, TrayActions{[this] {
+                                         if (main_window_) show_main_window();
+                                       },
+                                       [this] {
+                                         if (main_window_) main_window_->hide();
+                                       },
+                                       [this] { app_.quit(0); }});
     // What a mail's notification does.
     app_.add_text_action("open-address",
                          [this](const std::string& address) { open_address(address); });
   }
 
   ~Program() {
-    for (guint source : signal_sources_) g_source_remove(source);
     oauth_.reset();  // cancels a pending sign-in wait, which then lets its thread go
     blocking_.shutdown(1s);
   }
@@ -135,63 +111,29 @@ class Program {
     if (settings.backend_origin) {
       backend_origin_ = settings.backend_origin;
     } else {
-      pool_.post([this, dir = settings.data_dir, port = settings.backend_port,
-                  ui_root = settings.cache_dir / "ui", env = process_environment()] {
-        std::shared_ptr<EmbeddedBackend> backend;
-        std::string error;
-        std::filesystem::path ui_dir;
-        try {
-          if (context_.assets) ui_dir = unpack_ui(*context_.assets, embedded_assets(), ui_root);
-        } catch (const std::exception& e) {
-          // Only the links in the backend's mails need these files; the window does not.
-          std::fprintf(stderr, "hourloom: cannot unpack the pages for the backend: %s\n", e.what());
-        }
-        EmbeddedBackendOptions options;
-        options.ui_dir = ui_dir;
-        options.env = env;
-        // Links in its mails open in the program, whichever port the backend has this time.
-        options.mail_origin = std::string(kAppOrigin);
-        options.on_outbox_mail = [this](const server::OutboxMail& mail) {
-          platform::post_to_main([this, id = mail.file.filename().string(), to = mail.to,
-                                  subject = mail.subject,
-                                  link = mail.link] { show_mail(id, to, subject, link); });
-        };
-        try {
-          backend = std::make_shared<EmbeddedBackend>(dir, port, std::move(options));
-        } catch (const std::exception& e) {
-          error = e.what();
-        }
-        platform::post_to_main([this, backend, error] {
-          if (!backend) return fail(error);
-          backend_origin_ = backend->origin();
-          backend_ = backend;
-          maybe_ready();
-        });
-      });
+      start_backend(pool_, context_,
+                    BackendStartEvents{[this](const server::OutboxMail& mail) { show_mail(mail); },
+                                       [this](const std::shared_ptr<EmbeddedBackend>& backend,
+                                              const std::string& error) {
+                                         if (!backend) return fail(error);
+                                         backend_origin_ = backend->origin();
+                                         backend_ = backend;
+                                         maybe_ready();
+                                       }});
     }
 
     web_ = std::make_unique<platform::WebContext>(platform::WebContextOptions{
         std::string(kScheme), std::string(kSchemeHost), context_.assets.get(),
         settings.data_dir / "webkit", settings.cache_dir / "webkit", context_.launch.automation,
         std::string(kProductName), kVersionMajor, kVersionMinor, kVersionMicro});
-    web_->set_automation_view_provider(
-        [this]() -> WebKitWebView* { return main_window_ ? main_window_->view() : nullptr; });
+    web_->set_automation_view_provider([this] { return main_window_.get(); });
 
-    for (int signal : {SIGTERM, SIGINT}) {
-      signal_sources_.push_back(g_unix_signal_add(
-          signal,
-          [](gpointer self) -> gboolean {
-            static_cast<Program*>(self)->app_.quit(0);
-            return G_SOURCE_CONTINUE;
-          },
-          this));
-    }
+    app_.quit_on_signals({SIGTERM, SIGINT});
   }
 
   void activate() {
     if (main_window_) {
-      main_window_->show();
-      main_window_->focus();
+      show_main_window();
       return;
     }
     if (started_ || failing_) return;  // the application is ending
@@ -204,18 +146,23 @@ class Program {
     }
   }
 
+  void show_main_window() {
+    main_window_->show();
+    main_window_->focus();
+  }
+
   void create_main_window() {
     // Drawn in the page's background from the first frame: no light flash in a dark theme.
     platform::WindowConfig config = context_.main_window;
     config.theme = window_theme_;
     config.light_background = theme_background(platform::Theme::kLight);
     config.dark_background = theme_background(platform::Theme::kDark);
-    main_window_ = std::make_unique<platform::Window>(app_.native(), config, web_->new_view());
+    main_window_ = std::make_unique<platform::Window>(app_, config, *web_);
     main_window_->on_destroyed([this] { close_main_window(); });
-    context_menu_ = std::make_unique<platform::EditingContextMenu>(main_window_->view());
+    context_menu_ = std::make_unique<platform::EditingContextMenu>(*main_window_);
 
     guard_ = std::make_unique<platform::NavigationGuard>(
-        main_window_->view(), context_.app_origins, [](const std::string& uri) {
+        *main_window_, context_.app_origins, [](const std::string& uri) {
           if (std::string error = platform::open_in_browser(uri); !error.empty())
             std::fprintf(stderr, "hourloom: cannot open %s: %s\n", uri.c_str(), error.c_str());
         });
@@ -237,37 +184,23 @@ class Program {
 
     if (context_.settings.startup_trace) {
       // The page's process has taken the load: it is running, ahead of any paint.
-      g_signal_connect(main_window_->view(), "load-changed",
-                       G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
-                         if (event == WEBKIT_LOAD_COMMITTED)
-                           std::fprintf(stderr, "hourloom: load committed %.3f\n",
-                                        static_cast<double>(g_get_real_time()) / 1000.0);
-                       }),
-                       nullptr);
-      platform::probe_first_paint(main_window_->view(), "/signin", [](platform::PaintMark mark) {
+      platform::watch_load_commits(*main_window_, [](double committed_ms) {
+        std::fprintf(stderr, "hourloom: load committed %.3f\n", committed_ms);
+      });
+      platform::probe_first_paint(*main_window_, "/signin", [](platform::PaintMark mark) {
         std::fprintf(stderr, "hourloom: first paint %.3f route %.3f %s\n", mark.first_paint_ms,
                      mark.route_ms, mark.path.c_str());
       });
     }
     // The load waits in the navigation guard until the backend and the tokens are known.
-    webkit_web_view_load_uri(main_window_->view(), context_.start_uri.c_str());
+    main_window_->load(context_.start_uri);
     maybe_ready();
   }
 
   // The set-up step, once the main window exists: the window icon and the tray.
   void set_up() {
-    icon_ = decode_icon(context_.icon_png);
-    gtk_window_set_default_icon(icon_.get());
-    main_window_->set_icon(icon_.get());
-    std::filesystem::path icon =
-        write_icon(context_.settings.cache_dir / "icons", context_.icon_png);
-    tray_ = std::make_unique<platform::Tray>(
-        std::string(kAppId), icon,
-        std::vector<platform::TrayItem>{{"show", "Show"}, {"hide", "Hide"}, {"quit", "Quit"}},
-        [this](const std::string& id) {
-          for (const char* action : kTrayActions)
-            if (id == action) app_.activate_action(id);
-        });
+    set_window_icons(*main_window_, context_.icon_png);
+    tray_ = make_tray(app_, context_.icon_png, context_.settings.cache_dir / "icons");
   }
 
   std::string open_signin_window(const SignInWindowRequest& request) {
@@ -285,7 +218,7 @@ class Program {
                                labels_.release(label);
                                signin_windows_.erase(label);
                              }};
-    signin_windows_[label] = std::make_unique<SignInWindow>(app_.native(), request, events);
+    signin_windows_[label] = std::make_unique<SignInWindow>(app_, request, events);
     return {};
   }
 
@@ -299,32 +232,19 @@ class Program {
     }
     activate();
     if (!main_window_) return;
-    const std::string target = context_.app_origins.front() + *path;
-    webkit_web_view_load_uri(main_window_->view(), target.c_str());
+    main_window_->load(context_.app_origins.front() + *path);
   }
 
   // A mail the backend wrote to its outbox, since no relay sends it: the user opens its link
   // from the notification.
-  void show_mail(const std::string& id, const std::string& to, const std::string& subject,
-                 const std::string& link) {
-    if (!own_page_path(link, kAppOrigin)) return;
-    app_.notify({"mail-" + id, subject,
-                 "For " + to + ": open its link in " + std::string(kProductName) + ".",
-                 "open-address", link, "Open link"});
+  void show_mail(const server::OutboxMail& mail) {
+    if (!own_page_path(mail.link, kAppOrigin)) return;
+    app_.notify({"mail-" + mail.file.filename().string(), mail.subject,
+                 "For " + mail.to + ": open its link in " + std::string(kProductName) + ".",
+                 "open-address", mail.link, "Open link"});
   }
 
   std::filesystem::path theme_file() const { return context_.settings.data_dir / "window-theme"; }
-
-  void on_tray(const std::string& id) {
-    if (id == "show" && main_window_) {
-      main_window_->show();
-      main_window_->focus();
-    } else if (id == "hide" && main_window_) {
-      main_window_->hide();
-    } else if (id == "quit") {
-      app_.quit(0);
-    }
-  }
 
   void maybe_ready() {
     if (ready_ || !main_window_ || !tokens_read_ || !backend_origin_) return;
@@ -352,11 +272,10 @@ class Program {
     if (failing_) return;
     failing_ = true;
     const std::string title = std::string(kProductName) + " cannot start";
-    platform::show_error_dialog(app_.native(), main_window_ ? main_window_->native() : nullptr,
-                                title, title, text, [this] {
-                                  close_main_window();
-                                  app_.quit(1);
-                                });
+    platform::show_error_dialog(app_, main_window_.get(), title, title, text, [this] {
+      close_main_window();
+      app_.quit(1);
+    });
   }
 
   void shutdown() {
@@ -385,7 +304,6 @@ class Program {
   WindowLabels labels_;
   platform::CommandTable commands_;
   std::map<std::string, std::unique_ptr<SignInWindow>> signin_windows_;
-  platform::Ref<GdkPixbuf> icon_;
   std::unique_ptr<platform::CredentialService> credentials_;
   std::unique_ptr<platform::WebContext> web_;
   std::unique_ptr<platform::Window> main_window_;
@@ -401,7 +319,6 @@ class Program {
   bool started_ = false;
   bool failing_ = false;
   std::optional<platform::Theme> window_theme_;
-  std::vector<guint> signal_sources_;
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "commands.hpp"
+#include "app_commands.hpp"
 
 #include <boost/json/object.hpp>
 #include <memory>
@@ -33,8 +33,8 @@ std::string WindowLabels::claim(const std::string& label) {
   return {};
 }
 
-void register_commands(platform::CommandTable& table, CommandServices services) {
-  auto shared = std::make_shared<CommandServices>(std::move(services));
+void register_app_commands(platform::CommandTable& table, AppCommandServices services) {
+  auto shared = std::make_shared<AppCommandServices>(std::move(services));
 
   table.add(Command{"open_url",
                     {{"url", ArgType::kString}},

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "oauth_loopback.hpp"
-#include "platform/commands.hpp"
+#include "platform/command_table.hpp"
 
 namespace hourloom::shell {
 
@@ -31,7 +31,7 @@ class WindowLabels {
 };
 
 // What the commands need from the rest of the program; tests pass stand-ins.
-struct CommandServices {
+struct AppCommandServices {
   OAuthLoopback& oauth;  // the listener slot shared by the two loopback commands
   WindowLabels& labels;
   // Runs blocking work on a thread meant for it: neither the main thread nor the task pool.
@@ -45,6 +45,6 @@ struct CommandServices {
 
 // Registers the program's commands: open_url, start_oauth_server, wait_for_oauth_callback and
 // open_oauth_webview, with the arguments each takes.
-void register_commands(platform::CommandTable& table, CommandServices services);
+void register_app_commands(platform::CommandTable& table, AppCommandServices services);
 
 }  // namespace hourloom::shell

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+// The registry that the bridge dispatches a page's calls through: each command's name, the
+// arguments it takes, where it runs and its one answer. The commands themselves are the
+// program's.
 namespace hourloom::shell::platform {
 
 // Completes one bridge call exactly once, from any thread; later calls are ignored. A call

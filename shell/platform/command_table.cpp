@@ -1,4 +1,4 @@
-#include "commands.hpp"
+#include "command_table.hpp"
 
 #include <atomic>
 #include <boost/json/serialize.hpp>

@@ -1,4 +1,4 @@
-#include "commands.hpp"
+#include "app_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +24,21 @@ struct Answer {
 };
 
 // The command table with stand-ins for the browser and the sign-in window.
-class Commands : public ::testing::Test {
+class AppCommands : public ::testing::Test {
  protected:
-  Commands() {
-    register_commands(table_, CommandServices{oauth_, labels_,
-                                              [this](std::function<void()> task) {
-                                                blocking_.post(std::move(task));
-                                              },
-                                              [this](const std::string& url) {
-                                                opened_.push_back(url);
-                                                return opener_error_;
-                                              },
-                                              [this](const SignInWindowRequest& request) {
-                                                windows_.push_back(request);
-                                                return window_error_;
-                                              }});
+  AppCommands() {
+    register_app_commands(table_, AppCommandServices{oauth_, labels_,
+                                                     [this](std::function<void()> task) {
+                                                       blocking_.post(std::move(task));
+                                                     },
+                                                     [this](const std::string& url) {
+                                                       opened_.push_back(url);
+                                                       return opener_error_;
+                                                     },
+                                                     [this](const SignInWindowRequest& request) {
+                                                       windows_.push_back(request);
+                                                       return window_error_;
+                                                     }});
   }
 
   // Calls like the bridge: arguments checked first, then the handler.
@@ -77,7 +77,7 @@ class Commands : public ::testing::Test {
   std::string window_error_;
 };
 
-TEST_F(Commands, OpenUrlHandsOnlyAbsoluteWebAddressesToTheBrowserUnchanged) {
+TEST_F(AppCommands, OpenUrlHandsOnlyAbsoluteWebAddressesToTheBrowserUnchanged) {
   const std::string good = "https://accounts.example/o/auth?scope=openid+email&state=a%2Fb#x";
   Answer answer = now("open_url", json::serialize(json::object{{"url", good}}));
   EXPECT_TRUE(answer.ok) << answer.body;
@@ -105,7 +105,7 @@ TEST_F(Commands, OpenUrlHandsOnlyAbsoluteWebAddressesToTheBrowserUnchanged) {
   EXPECT_FALSE(now("open_url", R"({"url":5})").ok);  // mistyped argument
 }
 
-TEST_F(Commands, BrowserRoadAnswersTheCodeAndTheLoopbackRedirectAddress) {
+TEST_F(AppCommands, BrowserRoadAnswersTheCodeAndTheLoopbackRedirectAddress) {
   EXPECT_EQ(now("wait_for_oauth_callback", R"({"state":"S"})").body, "No OAuth server running");
 
   Answer started = now("start_oauth_server");
@@ -125,7 +125,7 @@ TEST_F(Commands, BrowserRoadAnswersTheCodeAndTheLoopbackRedirectAddress) {
                         std::to_string(port) + "\"}"));
 }
 
-TEST_F(Commands, AbandonedWaitsEndWithATextAndFreeThePort) {
+TEST_F(AppCommands, AbandonedWaitsEndWithATextAndFreeThePort) {
   ASSERT_TRUE(now("start_oauth_server").ok);
   auto first = call("wait_for_oauth_callback", R"({"state":"S"})");
   // A new sign-in cancels the pending one instead of failing on a port it still holds.
@@ -142,7 +142,7 @@ TEST_F(Commands, AbandonedWaitsEndWithATextAndFreeThePort) {
   EXPECT_TRUE(now("start_oauth_server").ok);
 }
 
-TEST_F(Commands, SignInWindowNeedsAnAbsoluteAddressAndAFreeLabel) {
+TEST_F(AppCommands, SignInWindowNeedsAnAbsoluteAddressAndAFreeLabel) {
   const std::string request =
       R"({"url":"https://appleid.example/auth?client_id=c","redirectPrefix":"https://hourloom.example","label":"apple-auth","title":"Sign in with Apple"})";
   Answer opened = now("open_oauth_webview", request);
@@ -176,7 +176,7 @@ TEST_F(Commands, SignInWindowNeedsAnAbsoluteAddressAndAFreeLabel) {
   EXPECT_FALSE(now("open_oauth_webview", R"({"url":"https://a.example/"})").ok);
 }
 
-TEST_F(Commands, SignInRoadsThatCannotWorkAreRefusedBeforeAnythingOpens) {
+TEST_F(AppCommands, SignInRoadsThatCannotWorkAreRefusedBeforeAnythingOpens) {
   // A redirect prefix that every first page load would match, or that no provider redirects to.
   for (const char* prefix : {"", "/", "hourloom.example", "https://", "javascript:x", " "}) {
     json::object request{{"url", "https://appleid.example/auth?client_id=c"},
