@@ -6,7 +6,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, it } from "vitest";
-import { PASSWORD, newEmail, signUp } from "../support/api";
+import { PASSWORD, newEmail, signUp } from "../support/account.mjs";
 import { openBrowser } from "../support/browser";
 import { startServer, type RunningServer } from "../support/server";
 import { OUT_DIR, SIZES, THEMES, shotName } from "./screens";

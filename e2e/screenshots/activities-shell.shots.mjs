@@ -6,7 +6,7 @@
 // The pictures land in $HOURLOOM_SHOTS_DIR.
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { call, newEmail, signUp } from "../support/api.ts";
+import { call, newEmail, signUp } from "../support/account.mjs";
 import { ELEMENT, PLAIN_LANGUAGE, desktopProgram } from "./desktop.mjs";
 
 const desktop = desktopProgram(PLAIN_LANGUAGE);

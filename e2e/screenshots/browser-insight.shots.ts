@@ -5,7 +5,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
+import { newEmail, signUp } from "../support/account.mjs";
 import { openBrowser } from "../support/browser";
 import { signInThroughForm } from "../support/flows";
 import { startServer, type RunningServer } from "../support/server";
@@ -43,7 +43,7 @@ describe("statistics and period view screenshots in Chromium", () => {
         if (!server) throw new Error("no server");
         const origin = server.origin;
         const email = newEmail();
-        await signUp(origin, email, PROFILE_ZONE);
+        await signUp(origin, email, { timezone: PROFILE_ZONE });
         const browser = await openBrowser({
           viewport: size,
           colorScheme: theme,

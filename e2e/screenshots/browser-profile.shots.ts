@@ -6,7 +6,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
+import { newEmail, signUp } from "../support/account.mjs";
 import { openBrowser } from "../support/browser";
 import { signInThroughForm } from "../support/flows";
 import { startServer, type RunningServer } from "../support/server";
@@ -41,7 +41,7 @@ describe("profile screenshots in Chromium", () => {
         if (!server) throw new Error("no server");
         const origin = server.origin;
         const email = newEmail();
-        await signUp(origin, email, "Europe/Berlin");
+        await signUp(origin, email, { timezone: "Europe/Berlin" });
         const browser = await openBrowser({
           viewport: size,
           colorScheme: theme,

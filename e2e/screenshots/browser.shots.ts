@@ -6,7 +6,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { PASSWORD, newEmail, signUp } from "../support/api";
+import { PASSWORD, newEmail, signUp } from "../support/account.mjs";
 import { openBrowser } from "../support/browser";
 import { startServer, type RunningServer } from "../support/server";
 import { COMPUTER_ZONE, OUT_DIR, PROFILE_ZONE, SIZES, THEMES, shotName } from "./screens";
@@ -18,7 +18,7 @@ beforeAll(async () => {
   await mkdir(OUT_DIR, { recursive: true });
   server = await startServer();
   email = newEmail();
-  await signUp(server.origin, email, PROFILE_ZONE);
+  await signUp(server.origin, email, { timezone: PROFILE_ZONE });
 });
 
 afterAll(async () => {

@@ -6,7 +6,7 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, it } from "vitest";
 import { signInThroughForm } from "../../shell/tests/e2e/account.mjs";
 import { freshProgram, sleep, waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { newEmail, signUp } from "../support/api.ts";
+import { newAccount } from "../support/account.mjs";
 import { OUT_DIR, SIZES, THEMES, shotName } from "./screens.ts";
 
 export const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
@@ -60,10 +60,9 @@ export function desktopProgram(env = {}) {
      * false, and signs it in through the program's form; its address.
      */
     async signInNewAccount(zone, { onboarded = true } = {}) {
-      const email = newEmail();
-      await signUp(program.origin, email, zone, { onboarded });
-      await program.signIn({ email, onboarded });
-      return email;
+      const account = await newAccount(program.origin, { timezone: zone, onboarded });
+      await program.signIn(account);
+      return account.email;
     },
 
     async signOut() {

@@ -7,7 +7,7 @@
 // The pictures land in $HOURLOOM_SHOTS_DIR.
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { newEmail, signUp } from "../support/api.ts";
+import { newEmail, signUp } from "../support/account.mjs";
 import { timelineApi } from "../support/timeline.ts";
 import { desktopProgram } from "./desktop.mjs";
 import { PROFILE_ZONE } from "./screens.ts";
@@ -19,7 +19,10 @@ const { run, open, waitForText, shoot } = desktop;
 
 beforeAll(async () => {
   const email = newEmail();
-  const api = timelineApi(desktop.origin, await signUp(desktop.origin, email, PROFILE_ZONE));
+  const api = timelineApi(
+    desktop.origin,
+    await signUp(desktop.origin, email, { timezone: PROFILE_ZONE }),
+  );
   const now = Date.now();
   const at = (minutesAgo) => new Date(now - minutesAgo * MINUTE);
   await api.clearSince(at(400));

@@ -6,7 +6,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
 import { afterAll, beforeAll, describe, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
+import { newEmail, signUp } from "../support/account.mjs";
 import { openBrowser } from "../support/browser";
 import { signInThroughForm } from "../support/flows";
 import { startServer, type RunningServer } from "../support/server";
@@ -41,7 +41,7 @@ beforeAll(async () => {
   await mkdir(OUT_DIR, { recursive: true });
   server = await startServer();
   email = newEmail();
-  const token = await signUp(server.origin, email, PROFILE_ZONE);
+  const token = await signUp(server.origin, email, { timezone: PROFILE_ZONE });
   await makeTimeline(server.origin, token);
 });
 

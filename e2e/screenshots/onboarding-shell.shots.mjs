@@ -8,7 +8,7 @@
 // The pictures land in $HOURLOOM_SHOTS_DIR.
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { call, signIn } from "../support/api.ts";
+import { call, signIn } from "../support/account.mjs";
 import { desktopProgram } from "./desktop.mjs";
 import { FORM_TOUR_TITLES, ONBOARDING_START, ONBOARDING_TOUR_SHOTS } from "./screens.ts";
 

@@ -7,7 +7,7 @@ import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";
 import { afterAll, beforeAll, describe, it } from "vitest";
-import { PASSWORD, call, newEmail, signIn, signUp } from "../support/api";
+import { PASSWORD, call, newEmail, signIn, signUp } from "../support/account.mjs";
 import { openBrowser } from "../support/browser";
 import { startServer, type RunningServer } from "../support/server";
 import {
@@ -28,7 +28,7 @@ beforeAll(async () => {
   server = await startServer();
   email = newEmail();
   // Not through onboarding yet: the welcome screen and the tour show only then.
-  await signUp(server.origin, email, "UTC", { onboarded: false });
+  await signUp(server.origin, email, { onboarded: false });
 });
 
 afterAll(async () => {

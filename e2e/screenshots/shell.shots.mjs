@@ -6,7 +6,7 @@
 // The pictures land in $HOURLOOM_SHOTS_DIR.
 import { beforeAll, expect, it } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { PASSWORD, call, newEmail, signIn, signUp } from "../support/api.ts";
+import { PASSWORD, call, newEmail, signIn, signUp } from "../support/account.mjs";
 import { ELEMENT, PLAIN_LANGUAGE, desktopProgram } from "./desktop.mjs";
 import { COMPUTER_ZONE, PROFILE_ZONE } from "./screens.ts";
 
@@ -16,7 +16,7 @@ let email = "";
 
 beforeAll(async () => {
   email = newEmail();
-  await signUp(desktop.origin, email, PROFILE_ZONE);
+  await signUp(desktop.origin, email, { timezone: PROFILE_ZONE });
 });
 
 async function type(css, text) {

@@ -8,6 +8,7 @@ import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { PASSWORD } from "../../../e2e/support/account.mjs";
 import {
   BINARY,
   Session,
@@ -82,11 +83,11 @@ describe("mail from the embedded backend", () => {
         `const answer = await fetch(__HOURLOOM__.config.backendOrigin + "/api/auth/signup/", {
            method: "POST",
            headers: { "Content-Type": "application/json" },
-           body: JSON.stringify({ email: args[0], password: "correct horse battery",
-                                  password_confirm: "correct horse battery", turnstile_token: "t" }),
+           body: JSON.stringify({ email: args[0], password: args[1], password_confirm: args[1],
+                                  turnstile_token: "t" }),
          });
          return { status: answer.status, body: await answer.json() };`,
-        [email],
+        [email, PASSWORD],
       );
       assert.equal(signedUp.status, 201, JSON.stringify(signedUp.body));
 

@@ -7,6 +7,7 @@ import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { PASSWORD } from "../../../e2e/support/account.mjs";
 import {
   BINARY,
   Session,
@@ -317,7 +318,7 @@ describe("an account", { skip: NO_SCREENS }, () => {
     const email = await waitFor("the form", () => session.find('input[autocomplete="email"]'));
     await session.type(email, `e2e-${Date.now()}@example.com`);
     for (const field of await session.findAll('input[autocomplete="new-password"]')) {
-      await session.type(field, "correct horse battery");
+      await session.type(field, PASSWORD);
     }
     // The stand-in human check yields its token a moment after the form shows.
     await waitFor("/onboarding", async () => {
