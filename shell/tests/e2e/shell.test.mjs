@@ -13,6 +13,7 @@ import {
   Session,
   activateAction,
   childProcesses,
+  freshProgram,
   makeProfile,
   ordinaryLaunch,
   programPid,
@@ -73,9 +74,7 @@ describe("a fresh profile", () => {
   let profile;
   let session;
   before(async () => {
-    profile = await makeProfile();
-    session = await Session.start(profile);
-    await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+    ({ profile, session } = await freshProgram());
   });
   after(() => session.close());
 
@@ -259,12 +258,10 @@ describe("the credential store", () => {
   });
 
   test("without a Secret Service the page loads with no tokens and writes fail with a text", async () => {
-    const profile = await makeProfile({
+    const { session } = await freshProgram({
       DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/bus",
     });
-    const session = await Session.start(profile);
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       assert.equal(await session.execute("return window.__HOURLOOM__.config.tokens;"), null);
       const write = await call(session, "__HOURLOOM__.credentials.set('access_token', 'x')");
       assert.equal(write.type, "string");
@@ -277,12 +274,9 @@ describe("the credential store", () => {
 
 describe("the tray's items", () => {
   test("Hide and Show keep the page and its state; Quit ends the program", async () => {
-    const profile = await makeProfile();
-    const session = await Session.start(profile);
+    const { session, origin } = await freshProgram();
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       const pid = programPid(session);
-      const origin = await session.backendOrigin();
       await session.execute("window.keptState = 42;");
       await activateAction(pid, "hide");
       await waitFor(
