@@ -1,7 +1,5 @@
-// Screenshots of the activities screen and the activity editor in Chromium, in both themes and
-// at both window sizes. Not part of the test suites: run by hand with
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts activities-browser
-// after building the UI and the server; the pictures land in $HOURLOOM_SHOTS_DIR.
+// Screenshots of the activities screen and the activity editor in Chromium. Taken by
+// scripts/shots (not part of the suites).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";

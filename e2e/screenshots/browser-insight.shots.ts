@@ -1,6 +1,6 @@
 // Screenshots of statistics (the ring with a slice hovered, the tree, the history dialog) and of
-// the daily, weekly and monthly views in Chromium. Run by hand:
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts browser-insight
+// the daily, weekly and monthly views in Chromium. Taken by scripts/shots (not part of the
+// suites).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";

@@ -1,7 +1,6 @@
 // Screenshots of the profile in Chromium, in the states worth looking at: the page's top and
 // end, the zone search, a zone chosen and saved, the password form's messages, the two danger
-// cards opened and the notice after clearing. Run by hand:
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts browser-profile
+// cards opened and the notice after clearing. Taken by scripts/shots (not part of the suites).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";

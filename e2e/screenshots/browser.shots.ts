@@ -1,7 +1,4 @@
-// Screenshots of the first screens in Chromium. Not part of the test suites: run by hand with
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts browser
-// after building the UI and the server (see scripts/test-e2e); the pictures land in
-// $HOURLOOM_SHOTS_DIR (/tmp/hourloom-screenshots by default).
+// Screenshots of the first screens in Chromium, taken by scripts/shots (not part of the suites).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";

@@ -1,7 +1,6 @@
 // Screenshots of the history in Chromium: the day timeline with a running entry, an edge being
-// dragged, the split and add dialogs, and the week, month and year lists. Run by hand with
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts history
-// after building the UI and the server; the pictures land in $HOURLOOM_SHOTS_DIR.
+// dragged, the split and add dialogs, and the week, month and year lists. Taken by scripts/shots
+// (not part of the suites).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";

@@ -1,8 +1,6 @@
 // Screenshots of onboarding in Chromium: the welcome screen with the areas on and off, every
 // step of the tour as a new user walks it, and every step of the activity-form tour over the
-// editor's dialog, in both themes and at both window sizes. Not part of the test suites: run by hand with
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts onboarding
-// after building the UI and the server; the pictures land in $HOURLOOM_SHOTS_DIR.
+// editor's dialog. Taken by scripts/shots (not part of the suites).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Locator, Page } from "playwright-core";

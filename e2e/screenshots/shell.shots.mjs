@@ -1,9 +1,5 @@
 // Screenshots of the first screens in the desktop program under Xvfb, the program started with
-// LANG=C.UTF-8. Not part of the test suites: run by hand, under the shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts /shell.shots
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// LANG=C.UTF-8. Taken by scripts/shots (not part of the suites).
 import { beforeAll, expect, it } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
 import { PASSWORD, call, newEmail, signIn, signUp } from "../support/account.mjs";

@@ -1,8 +1,6 @@
 // Screenshots of the track screen in Chromium: each view, the view menu, a week's totals and
-// fullscreen, with a running tile and goals in each status colour. Not part of the test suites:
-// run by hand with
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts track
-// after building the UI and the server; the pictures land in $HOURLOOM_SHOTS_DIR.
+// fullscreen, with a running tile and goals in each status colour. Taken by scripts/shots (not
+// part of the suites).
 import { mkdir } from "node:fs/promises";
 import { join } from "node:path";
 import type { Page } from "playwright-core";
