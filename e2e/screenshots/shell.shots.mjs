@@ -23,8 +23,8 @@ async function type(css, text) {
 
 const submit = async () => desktop.session.click(await element("button[type=submit]"));
 
-it("reports the language the system gives it", async () => {
-  console.log("navigator.language:", await run("return navigator.language;"));
+it("reports the system's language as it stands", async () => {
+  expect(await run("return navigator.language;")).toBe("C");
 });
 
 desktop.eachLook("screenshots in the desktop program", async ({ name }) => {
