@@ -16,6 +16,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
+import { PASSWORD, call, newAccount } from "../e2e/support/account.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const { chromium } = createRequire(join(root, "e2e/package.json"))(
@@ -33,7 +34,6 @@ const DRAGS = Number(process.argv[2] ?? 5);
 const PROFILE = process.env.HOURLOOM_BENCH_CPU_PROFILE;
 const FRAMES_PER_DRAG = 60;
 const MONTH_RUNS = 5;
-const PASSWORD = "correct horse battery";
 const MINUTE = 60_000;
 
 function startServer(dataDir) {
@@ -53,20 +53,6 @@ function startServer(dataDir) {
       fail(new Error(`hourloom-server exited with ${code}`)),
     );
   });
-}
-
-async function call(origin, token, path, body) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    method: body === undefined ? "GET" : "POST",
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-    ...(body !== undefined && { body: JSON.stringify(body) }),
-  });
-  const text = await response.text();
-  if (!response.ok) throw new Error(`${path}: ${response.status} ${text}`);
-  return text ? JSON.parse(text) : null;
 }
 
 const utcDay = (ms) => new Date(ms).toISOString().slice(0, 10);
@@ -129,23 +115,22 @@ function pastLongMonth() {
 }
 
 async function seed(origin) {
-  const email = `bench-${Date.now()}@example.com`;
-  const { tokens } = await call(origin, null, "auth/signup/", {
-    email,
-    password: PASSWORD,
-    password_confirm: PASSWORD,
-    turnstile_token: "bench",
-    timezone: "UTC",
+  const { email, token } = await newAccount(origin, {
+    prefix: "bench",
+    onboarded: false,
   });
-  const token = tokens.access;
-  const activities = (await call(origin, token, "activities/")).filter(
+  const activities = (await call(origin, "activities/", { token })).filter(
     (a) => a.trackable,
   );
   const create = (i, start, minutes) =>
-    call(origin, token, "time-tracking/create-entry/", {
-      activity_id: activities[i % activities.length].id,
-      start_time: new Date(start).toISOString(),
-      end_time: new Date(start + minutes * MINUTE).toISOString(),
+    call(origin, "time-tracking/create-entry/", {
+      method: "POST",
+      token,
+      body: JSON.stringify({
+        activity_id: activities[i % activities.length].id,
+        start_time: new Date(start).toISOString(),
+        end_time: new Date(start + minutes * MINUTE).toISOString(),
+      }),
     });
 
   // The drag day: 100 pairs of touching 5-minute entries, 2 minutes between pairs.

@@ -12,12 +12,12 @@ import { dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium } from "../e2e/node_modules/playwright-core/index.mjs";
+import { PASSWORD, call, newAccount } from "../e2e/support/account.mjs";
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), "..");
 const visibleSeconds = Number(process.argv[2] ?? 20);
 const hiddenSeconds = Number(process.argv[3] ?? 60);
 const ACTIVITIES = 100;
-const PASSWORD = "correct horse battery";
 const ICONS = ["icon:briefcase", "icon:book", "icon:heart", "icon:music", "icon:code", null];
 
 // Installed before the page's own scripts: counts React commits through the developer-tools
@@ -95,20 +95,6 @@ function instrument() {
     });
 }
 
-async function call(origin, path, token, body) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    method: body === undefined ? "GET" : "POST",
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-    ...(body !== undefined && { body: JSON.stringify(body) }),
-  });
-  const text = await response.text();
-  if (!response.ok) throw new Error(`${path}: ${response.status} ${text}`);
-  return text ? JSON.parse(text) : null;
-}
-
 function startServer(uiDir, dataDir) {
   const child = spawn(
     join(root, "build/server/hourloom-server"),
@@ -138,21 +124,13 @@ const { child: server, origin } = await startServer(uiDir, join(work, "data"));
 let browser;
 let chrome;
 try {
-  const email = `bench-${Date.now()}@example.com`;
-  const {
-    tokens: { access: token },
-  } = await call(origin, "auth/signup/", null, {
-    email,
-    password: PASSWORD,
-    password_confirm: PASSWORD,
-    turnstile_token: "bench",
-    timezone: "UTC",
-  });
-  await call(origin, "auth/complete-onboarding/", token, { use_areas: true });
-  await call(origin, "auth/clear-all-data/", token, { confirmation: "delete" });
+  const { email, token } = await newAccount(origin, { prefix: "bench" });
+  const post = (path, body) =>
+    call(origin, path, { method: "POST", token, body: JSON.stringify(body) });
+  await post("auth/clear-all-data/", { confirmation: "delete" });
   const ids = [];
   for (let i = 0; i < ACTIVITIES; i += 1) {
-    const created = await call(origin, "activities/", token, {
+    const created = await post("activities/", {
       name: `Activity ${i + 1}`,
       icon: ICONS[i % ICONS.length],
       icon_color: "#3b82f6",
@@ -171,14 +149,14 @@ try {
     });
     ids.push(created.id);
   }
-  await call(origin, "tile-positions/save/", token, {
+  await post("tile-positions/save/", {
     positions: ids.map((activityId, i) => ({
       activityId,
       col: i % 12,
       row: Math.floor(i / 12),
     })),
   });
-  await call(origin, "time-tracking/start/", token, { activity_id: ids[0] });
+  await post("time-tracking/start/", { activity_id: ids[0] });
 
   // Chromium started here and driven without Playwright's defaults: those keep every page
   // "focused", so a minimised window would never count as hidden.
@@ -262,7 +240,7 @@ try {
   await page.waitForFunction(() => document.visibilityState === "visible");
 
   // The floor: the same screen with nothing running.
-  await call(origin, "time-tracking/stop/", token, {});
+  await post("time-tracking/stop/", {});
   await page.locator('[data-tile][aria-pressed="true"]').waitFor({ state: "detached" });
   await sleep(3000);
   await reset();

@@ -1,12 +1,8 @@
 // Screenshots of the activities screen and the activity editor in the desktop program under
-// Xvfb. Not part of the test suites: run by hand, under the shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts activities-shell
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// Xvfb. Taken by scripts/shots (not part of the suites).
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { call, newEmail, signUp } from "../support/api.ts";
+import { call, newEmail, signUp } from "../support/account.mjs";
 import { ELEMENT, PLAIN_LANGUAGE, desktopProgram } from "./desktop.mjs";
 
 const desktop = desktopProgram(PLAIN_LANGUAGE);

@@ -6,8 +6,8 @@ import { join } from "node:path";
 import { afterAll, beforeAll, describe, it } from "vitest";
 import { signInThroughForm } from "../../shell/tests/e2e/account.mjs";
 import { freshProgram, sleep, waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { newEmail, signUp } from "../support/api.ts";
-import { OUT_DIR, SIZES, THEMES, shotName } from "./screens.ts";
+import { newAccount } from "../support/account.mjs";
+import { OUT_DIR, SIZES, THEMES, atRestScript, shotName } from "./screens.ts";
 
 export const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
@@ -60,10 +60,9 @@ export function desktopProgram(env = {}) {
      * false, and signs it in through the program's form; its address.
      */
     async signInNewAccount(zone, { onboarded = true } = {}) {
-      const email = newEmail();
-      await signUp(program.origin, email, zone, { onboarded });
-      await program.signIn({ email, onboarded });
-      return email;
+      const account = await newAccount(program.origin, { timezone: zone, onboarded });
+      await program.signIn(account);
+      return account.email;
     },
 
     async signOut() {
@@ -72,26 +71,9 @@ export function desktopProgram(env = {}) {
       await waitFor("/signin", async () => (await program.session.path()) === "/signin");
     },
 
-    /**
-     * Waits until nothing on the page is still moving in, then takes the picture. With
-     * `settleScroll`, first until the page has stopped scrolling: a step that scrolls its
-     * target into view does so smoothly, a moment after it shows.
-     */
+    /** Takes the picture once the page is at rest (see atRestScript). */
     async shoot(file, { settleScroll = false } = {}) {
-      const scrolling = `const start = performance.now();
-        let last = start;
-        const scrolled = () => { last = performance.now(); };
-        addEventListener("scroll", scrolled, true);
-        while (performance.now() - start < 1200 || performance.now() - last < 500)
-          await new Promise((later) => setTimeout(later, 50));
-        removeEventListener("scroll", scrolled, true);`;
-      await program.session.executeAsync(
-        `${settleScroll ? scrolling : ""}
-         await Promise.allSettled(document.getAnimations()
-           .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
-           .map((animation) => animation.finished));
-         await new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame)));`,
-      );
+      await program.session.executeAsync(atRestScript({ settleScroll }));
       // The web view's snapshot lags the page's own frames a little after a navigation or a
       // resize.
       await sleep(500);

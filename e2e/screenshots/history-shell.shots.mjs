@@ -1,13 +1,8 @@
 // Screenshots of the history in the desktop program under Xvfb: the day timeline with a running
-// entry and the month list, in both themes and both window sizes. Not part of the suites: run
-// by hand, under the shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts history-shell
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// entry and the month list. Taken by scripts/shots (not part of the suites).
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { newEmail, signUp } from "../support/api.ts";
+import { newEmail, signUp } from "../support/account.mjs";
 import { timelineApi } from "../support/timeline.ts";
 import { desktopProgram } from "./desktop.mjs";
 import { PROFILE_ZONE } from "./screens.ts";
@@ -19,7 +14,10 @@ const { run, open, waitForText, shoot } = desktop;
 
 beforeAll(async () => {
   const email = newEmail();
-  const api = timelineApi(desktop.origin, await signUp(desktop.origin, email, PROFILE_ZONE));
+  const api = timelineApi(
+    desktop.origin,
+    await signUp(desktop.origin, email, { timezone: PROFILE_ZONE }),
+  );
   const now = Date.now();
   const at = (minutesAgo) => new Date(now - minutesAgo * MINUTE);
   await api.clearSince(at(400));

@@ -1,19 +1,14 @@
 // Screenshots of the history in Chromium: the day timeline with a running entry, an edge being
-// dragged, the split and add dialogs, and the week, month and year lists. Run by hand with
-//   cd e2e && npx vitest run --config screenshots/vitest.config.ts history
-// after building the UI and the server; the pictures land in $HOURLOOM_SHOTS_DIR.
-import { mkdir } from "node:fs/promises";
-import { join } from "node:path";
-import type { Page } from "playwright-core";
-import { afterAll, beforeAll, describe, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
-import { openBrowser } from "../support/browser";
+// dragged, the split and add dialogs, and the week, month and year lists. Taken by scripts/shots
+// (not part of the suites).
+import { beforeAll } from "vitest";
+import { newEmail, signUp } from "../support/account.mjs";
 import { signInThroughForm } from "../support/flows";
-import { startServer, type RunningServer } from "../support/server";
 import { daysAgo, localDay, timelineApi } from "../support/timeline";
-import { OUT_DIR, PROFILE_ZONE, SIZES, THEMES, shotName } from "./screens";
+import { chromiumShots } from "./chromium";
+import { PROFILE_ZONE } from "./screens";
 
-let server: RunningServer | undefined;
+const shots = chromiumShots({ timezoneId: PROFILE_ZONE });
 let email = "";
 
 const MINUTE = 60_000;
@@ -38,103 +33,70 @@ async function makeTimeline(origin: string, token: string): Promise<void> {
 }
 
 beforeAll(async () => {
-  await mkdir(OUT_DIR, { recursive: true });
-  server = await startServer();
   email = newEmail();
-  const token = await signUp(server.origin, email, PROFILE_ZONE);
-  await makeTimeline(server.origin, token);
+  const token = await signUp(shots.origin, email, { timezone: PROFILE_ZONE });
+  await makeTimeline(shots.origin, token);
 });
 
-afterAll(async () => {
-  await server?.stop();
-});
+shots.eachLook(
+  "screenshots of the history in Chromium",
+  async ({ page, shoot }) => {
+    const { origin } = shots;
+    await signInThroughForm(page, origin, email);
+    await page.goto(`${origin}/history`);
+    await page.getByText(/\d+ entr(y|ies) • Drag to adjust/).waitFor();
+    await shoot("day");
 
-/** Waits until nothing on the page is still moving in, then takes the picture. */
-async function shoot(page: Page, file: string) {
-  await page.evaluate(() =>
-    Promise.all(
-      document
-        .getAnimations()
-        .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
-        .map((animation) => animation.finished),
-    ),
-  );
-  await page.screenshot({ path: join(OUT_DIR, file) });
-}
-
-describe("screenshots of the history in Chromium", () => {
-  for (const theme of THEMES) {
-    for (const size of SIZES) {
-      it(`${theme} at ${String(size.width)}x${String(size.height)}`, async () => {
-        if (!server) throw new Error("no server");
-        const origin = server.origin;
-        const browser = await openBrowser({
-          viewport: size,
-          colorScheme: theme,
-          timezoneId: PROFILE_ZONE,
-        });
-        const name = (screen: string) => shotName("browser", theme, size, screen);
-        try {
-          const { page } = browser;
-          await signInThroughForm(page, origin, email);
-          await page.goto(`${origin}/history`);
-          await page.getByText(/\d+ entr(y|ies) • Drag to adjust/).waitFor();
-          await shoot(page, name("history-day"));
-
-          // An edge in the middle of a drag, with its magnifier.
-          const handle = page.getByRole("button", { name: /^Adjust the end of / }).first();
-          const box = await handle.boundingBox();
-          if (box) {
-            await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
-            await page.mouse.down();
-            await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2 - 24, {
-              steps: 4,
-            });
-            await shoot(page, name("history-day-drag"));
-            await page.keyboard.press("Escape");
-            await page.mouse.up();
-          }
-
-          await page
-            .getByRole("button", { name: /^Entry actions for / })
-            .nth(1)
-            .click();
-          await page.getByRole("menuitem", { name: "Split Entry" }).click();
-          await page.getByRole("dialog", { name: "Split Time Entry" }).waitFor();
-          await shoot(page, name("history-split"));
-          await page.keyboard.press("Escape");
-
-          // The track screen's fullscreen page shows the same view.
-          await page.goto(`${origin}/track?fullscreen=history`);
-          await page.getByText(/\d+ entr(y|ies) • Drag to adjust/).waitFor();
-          await shoot(page, name("history-fullscreen"));
-
-          await page.goto(`${origin}/history?date=${localDay(daysAgo(30))}`);
-          await page.getByRole("button", { name: "Add Entry" }).click();
-          await page.getByRole("dialog", { name: "Add Time Entry" }).waitFor();
-          await page.getByLabel("End Time").fill("08:30");
-          await shoot(page, name("history-add"));
-          await page.keyboard.press("Escape");
-
-          for (const mode of ["week", "month", "year"] as const) {
-            await page.goto(`${origin}/history?mode=${mode}`);
-            await page.getByText(`${mode[0]?.toUpperCase() ?? ""}${mode.slice(1)} Total`).waitFor();
-            await page.getByText("Loading...").first().waitFor({ state: "detached" });
-            // A row's tip, on hover.
-            if (mode === "week") {
-              await page
-                .getByRole("button", { name: /^Edit in day view: / })
-                .first()
-                .hover();
-            }
-            // The year's months with data stand at its end.
-            if (mode === "year") await page.getByText("Year Total").scrollIntoViewIfNeeded();
-            await shoot(page, name(`history-${mode}`));
-          }
-        } finally {
-          await browser.close();
-        }
+    // An edge in the middle of a drag, with its magnifier.
+    const handle = page.getByRole("button", { name: /^Adjust the end of / }).first();
+    const box = await handle.boundingBox();
+    if (box) {
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      await page.mouse.down();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2 - 24, {
+        steps: 4,
       });
+      await shoot("day-drag");
+      await page.keyboard.press("Escape");
+      await page.mouse.up();
     }
-  }
-});
+
+    await page
+      .getByRole("button", { name: /^Entry actions for / })
+      .nth(1)
+      .click();
+    await page.getByRole("menuitem", { name: "Split Entry" }).click();
+    await page.getByRole("dialog", { name: "Split Time Entry" }).waitFor();
+    await shoot("split");
+    await page.keyboard.press("Escape");
+
+    // The track screen's fullscreen page shows the same view.
+    await page.goto(`${origin}/track?fullscreen=history`);
+    await page.getByText(/\d+ entr(y|ies) • Drag to adjust/).waitFor();
+    await shoot("fullscreen");
+
+    await page.goto(`${origin}/history?date=${localDay(daysAgo(30))}`);
+    await page.getByRole("button", { name: "Add Entry" }).click();
+    await page.getByRole("dialog", { name: "Add Time Entry" }).waitFor();
+    await page.getByLabel("End Time").fill("08:30");
+    await shoot("add");
+    await page.keyboard.press("Escape");
+
+    for (const mode of ["week", "month", "year"] as const) {
+      await page.goto(`${origin}/history?mode=${mode}`);
+      await page.getByText(`${mode[0]?.toUpperCase() ?? ""}${mode.slice(1)} Total`).waitFor();
+      await page.getByText("Loading...").first().waitFor({ state: "detached" });
+      // A row's tip, on hover.
+      if (mode === "week") {
+        await page
+          .getByRole("button", { name: /^Edit in day view: / })
+          .first()
+          .hover();
+      }
+      // The year's months with data stand at its end.
+      if (mode === "year") await page.getByText("Year Total").scrollIntoViewIfNeeded();
+      await shoot(mode);
+    }
+  },
+  { prefix: "history-" },
+);

@@ -1,14 +1,9 @@
 // Screenshots of onboarding in the desktop program under Xvfb: the welcome screen, every step of
 // the tour as a new user walks it, and every step of the activity-form tour over the editor's
-// dialog, in both themes and both window sizes. Not part of the suites: run by hand, under the
-// shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts onboarding-shell
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// dialog. Taken by scripts/shots (not part of the suites).
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { call, signIn } from "../support/api.ts";
+import { call, signIn } from "../support/account.mjs";
 import { desktopProgram } from "./desktop.mjs";
 import { FORM_TOUR_TITLES, ONBOARDING_START, ONBOARDING_TOUR_SHOTS } from "./screens.ts";
 

@@ -13,6 +13,27 @@ export const PROFILE_ZONE = "Europe/Berlin";
 
 export const OUT_DIR = process.env.HOURLOOM_SHOTS_DIR ?? "/tmp/hourloom-screenshots";
 
+/**
+ * The body of an async function that returns once the page is at rest: nothing is still moving
+ * in (a transition that a newer one replaces ends cancelled: settled is enough) and the frame
+ * after is drawn. With `settleScroll`, first until the page has stopped scrolling: a tour step
+ * scrolls its target into view smoothly, a moment after it shows.
+ */
+export function atRestScript({ settleScroll = false }: { settleScroll?: boolean } = {}): string {
+  const scrolling = `const start = performance.now();
+    let last = start;
+    const scrolled = () => { last = performance.now(); };
+    addEventListener("scroll", scrolled, true);
+    while (performance.now() - start < 1200 || performance.now() - last < 500)
+      await new Promise((later) => setTimeout(later, 50));
+    removeEventListener("scroll", scrolled, true);`;
+  return `${settleScroll ? scrolling : ""}
+    await Promise.allSettled(document.getAnimations()
+      .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity)
+      .map((animation) => animation.finished));
+    await new Promise((frame) => requestAnimationFrame(() => requestAnimationFrame(frame)));`;
+}
+
 export function shotName(
   where: string,
   theme: string,

@@ -1,9 +1,5 @@
-// Screenshots of statistics and the daily view in the desktop program under Xvfb. Run by hand,
-// under the shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts shell-insight
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// Screenshots of statistics and the daily view in the desktop program under Xvfb. Taken by
+// scripts/shots (not part of the suites).
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
 import { PLAIN_LANGUAGE, desktopProgram } from "./desktop.mjs";

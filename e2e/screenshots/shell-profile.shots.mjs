@@ -1,9 +1,5 @@
 // Screenshots of the profile in the desktop program under Xvfb: the page's top and its end with
-// the delete-account card open. Run by hand, under the shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts shell-profile
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// the delete-account card open. Taken by scripts/shots (not part of the suites).
 import { beforeAll } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
 import { ELEMENT, PLAIN_LANGUAGE, desktopProgram } from "./desktop.mjs";

@@ -1,12 +1,8 @@
 // Screenshots of the first screens in the desktop program under Xvfb, the program started with
-// LANG=C.UTF-8. Not part of the test suites: run by hand, under the shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts /shell.shots
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// LANG=C.UTF-8. Taken by scripts/shots (not part of the suites).
 import { beforeAll, expect, it } from "vitest";
 import { waitFor } from "../../shell/tests/e2e/harness.mjs";
-import { PASSWORD, call, newEmail, signIn, signUp } from "../support/api.ts";
+import { PASSWORD, call, newEmail, signIn, signUp } from "../support/account.mjs";
 import { ELEMENT, PLAIN_LANGUAGE, desktopProgram } from "./desktop.mjs";
 import { COMPUTER_ZONE, PROFILE_ZONE } from "./screens.ts";
 
@@ -16,7 +12,7 @@ let email = "";
 
 beforeAll(async () => {
   email = newEmail();
-  await signUp(desktop.origin, email, PROFILE_ZONE);
+  await signUp(desktop.origin, email, { timezone: PROFILE_ZONE });
 });
 
 async function type(css, text) {
@@ -27,8 +23,8 @@ async function type(css, text) {
 
 const submit = async () => desktop.session.click(await element("button[type=submit]"));
 
-it("reports the language the system gives it", async () => {
-  console.log("navigator.language:", await run("return navigator.language;"));
+it("reports the system's language as it stands", async () => {
+  expect(await run("return navigator.language;")).toBe("C");
 });
 
 desktop.eachLook("screenshots in the desktop program", async ({ name }) => {

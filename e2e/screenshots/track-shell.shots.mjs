@@ -1,11 +1,6 @@
 // Screenshots of the track screen in the desktop program under Xvfb: each view with a running
-// tile and goals in each status colour, and fullscreen's two pages, in both themes and both
-// window sizes.
-// Not part of the suites: run by hand, under the shell suite's lock, e.g.
-//   flock /tmp/hourloom-shell-e2e.lock env HOURLOOM_SHELL_BINARY=$PWD/build/shell/hourloom \
-//     shell/tests/e2e/desktop-session.sh \
-//     e2e/node_modules/.bin/vitest run --config e2e/screenshots/vitest.config.ts track-shell
-// The pictures land in $HOURLOOM_SHOTS_DIR.
+// tile and goals in each status colour, and fullscreen's two pages. Taken by scripts/shots (not
+// part of the suites).
 import { beforeAll } from "vitest";
 import { sleep, waitFor } from "../../shell/tests/e2e/harness.mjs";
 import { desktopProgram } from "./desktop.mjs";

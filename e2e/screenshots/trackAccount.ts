@@ -1,6 +1,6 @@
 // The account the track screen's screenshots show: the sample catalogue, today's time for some
 // activities with goals in each status colour, and one activity running.
-import { call, newEmail, signUp } from "../support/api";
+import { call, newAccount } from "../support/account.mjs";
 
 interface Area {
   id: number;
@@ -49,8 +49,7 @@ export function zoneWithRoom(): string {
  * only the entries above, and one activity running. Returns its address.
  */
 export async function prepareTrackAccount(origin: string, zone: string): Promise<string> {
-  const email = newEmail();
-  const token = await signUp(origin, email, zone);
+  const { email, token } = await newAccount(origin, { timezone: zone });
   const areas = await call<Area[]>(origin, "areas/", { token });
   const activities = await call<Activity[]>(origin, "activities/", { token });
   await call(origin, "auth/clear-all-data/", {

@@ -2,7 +2,7 @@ import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { defineConfig } from "vitest/config";
 
-// The screenshot runs: by hand only, one browser at a time.
+// The screenshot runs (scripts/shots): one browser or program at a time.
 export default defineConfig({
   test: {
     root: resolve(dirname(fileURLToPath(import.meta.url)), ".."),

@@ -1,5 +1,5 @@
 import type { Page } from "playwright-core";
-import { PASSWORD } from "./api";
+import { PASSWORD } from "./account.mjs";
 
 /** Signs in through the form and waits for the track screen. */
 export async function signInThroughForm(page: Page, origin: string, email: string): Promise<void> {

@@ -1,4 +1,5 @@
 // Timelines made straight through the backend, as another device would make them.
+import { call } from "./account.mjs";
 
 export interface WireActivity {
   id: number;
@@ -13,16 +14,6 @@ export interface WireEntry {
   start_time: string;
   end_time: string | null;
   is_active: boolean;
-}
-
-async function call<T>(origin: string, token: string, path: string, init: RequestInit = {}) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    ...init,
-    headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
-  });
-  const text = await response.text();
-  if (!response.ok) throw new Error(`${path} answered ${String(response.status)}: ${text}`);
-  return (text ? JSON.parse(text) : null) as T;
 }
 
 /** A local day as the app writes it. */
@@ -40,38 +31,35 @@ export function daysAgo(days: number, hour = 0, minute = 0, second = 0): Date {
 }
 
 export function timelineApi(origin: string, token: string) {
+  const api = <T>(path: string, init: RequestInit = {}) =>
+    call<T>(origin, path, { ...init, token });
   return {
     async trackable(): Promise<WireActivity[]> {
-      const all = await call<WireActivity[]>(origin, token, "activities/");
+      const all = await api<WireActivity[]>("activities/");
       return all.filter((activity) => activity.trackable);
     },
     async create(activityId: number, start: Date, end: Date): Promise<WireEntry> {
-      const answer = await call<{ entry: WireEntry }>(
-        origin,
-        token,
-        "time-tracking/create-entry/",
-        {
-          method: "POST",
-          body: JSON.stringify({
-            activity_id: activityId,
-            start_time: start.toISOString(),
-            end_time: end.toISOString(),
-          }),
-        },
-      );
+      const answer = await api<{ entry: WireEntry }>("time-tracking/create-entry/", {
+        method: "POST",
+        body: JSON.stringify({
+          activity_id: activityId,
+          start_time: start.toISOString(),
+          end_time: end.toISOString(),
+        }),
+      });
       return answer.entry;
     },
     start(activityId: number): Promise<WireEntry> {
-      return call<WireEntry>(origin, token, "time-tracking/start/", {
+      return api<WireEntry>("time-tracking/start/", {
         method: "POST",
         body: JSON.stringify({ activity_id: activityId }),
       });
     },
     byDate(day: string): Promise<WireEntry[]> {
-      return call<WireEntry[]>(origin, token, `time-tracking/entries/by-date/?date=${day}`);
+      return api<WireEntry[]>(`time-tracking/entries/by-date/?date=${day}`);
     },
     async remove(id: number): Promise<void> {
-      await call(origin, token, `time-tracking/entries/${String(id)}/`, { method: "DELETE" });
+      await api(`time-tracking/entries/${String(id)}/`, { method: "DELETE" });
     },
     /** Empties a day of the entries the sample data put there. */
     async clear(day: string): Promise<void> {

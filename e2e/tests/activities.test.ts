@@ -1,6 +1,6 @@
 import type { Page, Request } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { newEmail, signIn, signUp } from "../support/api";
+import { call, newEmail, signIn, signUp } from "../support/account.mjs";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 
@@ -15,25 +15,21 @@ interface StoredActivity {
 
 /** The account's own client, as another device would speak to the backend. */
 function backend(token: string) {
-  const call = async <T>(path: string, method = "GET", body?: unknown): Promise<T> => {
-    const response = await fetch(`${suite.server.origin}/api/${path}`, {
+  const api = <T>(path: string, method = "GET", body?: unknown) =>
+    call<T>(suite.server.origin, path, {
       method,
-      headers: { "Content-Type": "application/json", Authorization: `Bearer ${token}` },
+      token,
       ...(body !== undefined && { body: JSON.stringify(body) }),
     });
-    const text = await response.text();
-    if (!response.ok) throw new Error(`${path} answered ${String(response.status)}: ${text}`);
-    return (text ? JSON.parse(text) : null) as T;
-  };
   return {
-    activities: () => call<StoredActivity[]>("activities/"),
-    areas: () => call<{ id: number; name: string }[]>("areas/"),
+    activities: () => api<StoredActivity[]>("activities/"),
+    areas: () => api<{ id: number; name: string }[]>("areas/"),
     addActivity: (name: string) =>
-      call<StoredActivity>("activities/", "POST", { name, trackable: true }),
+      api<StoredActivity>("activities/", "POST", { name, trackable: true }),
     /** One finished time entry on the activity: an hour, a month ago, clear of the samples. */
     track: async (activityId: number) => {
       const now = Date.now() - 30 * 86_400_000;
-      await call("time-tracking/create-entry/", "POST", {
+      await api("time-tracking/create-entry/", "POST", {
         activity_id: activityId,
         start_time: new Date(now - 2 * 3_600_000).toISOString(),
         end_time: new Date(now - 3_600_000).toISOString(),

@@ -1,6 +1,6 @@
 import type { Page, Request } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
+import { newEmail, signUp } from "../support/account.mjs";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 import { daysAgo, localDay, timelineApi, type TimelineApi } from "../support/timeline";
@@ -25,7 +25,7 @@ async function signedIn(): Promise<Account> {
   const { page } = suite.browser;
   const { origin } = suite.server;
   const email = newEmail();
-  const token = await signUp(origin, email, ZONE);
+  const token = await signUp(origin, email, { timezone: ZONE });
   const api = timelineApi(origin, token);
   const trackable = await api.trackable();
   await signInThroughForm(page, origin, email);

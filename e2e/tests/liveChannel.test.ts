@@ -1,11 +1,30 @@
 import type { WebSocket } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { newEmail, signIn, signUp, startTrackingSomething } from "../support/api";
+import { call, newEmail, signIn, signUp } from "../support/account.mjs";
 import type { Browser } from "../support/browser";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 
 const suite = browserSuite();
+
+/** Starts tracking an activity of the account, making one when the catalogue has none. */
+async function startTrackingSomething(origin: string, token: string): Promise<void> {
+  const activities = await call<{ id: number; trackable: boolean }[]>(origin, "activities/", {
+    token,
+  });
+  const activity =
+    activities.find((candidate) => candidate.trackable) ??
+    (await call<{ id: number }>(origin, "activities/", {
+      method: "POST",
+      token,
+      body: JSON.stringify({ name: "Reading", trackable: true }),
+    }));
+  await call(origin, "time-tracking/start/", {
+    method: "POST",
+    token,
+    body: JSON.stringify({ activity_id: activity.id }),
+  });
+}
 
 interface Attempt {
   at: number;

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
+import { newEmail, signUp } from "../support/account.mjs";
 import { outlineContrast } from "../support/contrast";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";

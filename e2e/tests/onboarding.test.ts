@@ -1,6 +1,6 @@
 import type { Locator, Page } from "playwright-core";
 import { describe, expect, it, onTestFinished } from "vitest";
-import { PASSWORD, newEmail } from "../support/api";
+import { PASSWORD, newEmail } from "../support/account.mjs";
 import { browserSuite } from "../support/suite";
 
 const suite = browserSuite();

@@ -1,6 +1,6 @@
 import type { Page } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { PASSWORD, newEmail, signIn, signUp } from "../support/api";
+import { PASSWORD, newEmail, signIn, signUp } from "../support/account.mjs";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 

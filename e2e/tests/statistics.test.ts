@@ -1,6 +1,6 @@
 import type { Page, Request } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { newEmail, signUp } from "../support/api";
+import { newEmail, signUp } from "../support/account.mjs";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 

@@ -1,6 +1,6 @@
 import type { Locator, Page, Request } from "playwright-core";
 import { describe, expect, it } from "vitest";
-import { call, newEmail, signIn, signUp } from "../support/api";
+import { call, newEmail, signIn, signUp } from "../support/account.mjs";
 import { signInThroughForm } from "../support/flows";
 import { browserSuite } from "../support/suite";
 

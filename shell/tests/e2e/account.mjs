@@ -1,51 +1,7 @@
 // An account for the screen cases: made through the backend's API, then signed in through the
 // program's own form.
-import assert from "node:assert/strict";
+import { PASSWORD, newAccount } from "../../../e2e/support/account.mjs";
 import { freshProgram, waitFor } from "./harness.mjs";
-
-export const PASSWORD = "correct horse battery";
-
-/** A JSON call to the backend at `origin`, as the holder of `token` when given. */
-export async function callApi(origin, token, path, init = {}) {
-  const response = await fetch(`${origin}/api/${path}`, {
-    ...init,
-    headers: {
-      "Content-Type": "application/json",
-      ...(token && { Authorization: `Bearer ${token}` }),
-    },
-  });
-  const text = await response.text();
-  assert.ok(response.ok, `${path} answered ${response.status}: ${text}`);
-  return text ? JSON.parse(text) : null;
-}
-
-/**
- * A new account in UTC with the sample data; its address, access token and whether it is through
- * onboarding. Unless `onboarded` is false it is, with areas on, so that signing in leads to the
- * track screen.
- */
-export async function newAccount(origin, prefix, { onboarded = true } = {}) {
-  const email = `${prefix}-${Date.now()}@example.com`;
-  const {
-    tokens: { access: token },
-  } = await callApi(origin, null, "auth/signup/", {
-    method: "POST",
-    body: JSON.stringify({
-      email,
-      password: PASSWORD,
-      password_confirm: PASSWORD,
-      turnstile_token: "e2e",
-      timezone: "UTC",
-    }),
-  });
-  if (onboarded) {
-    await callApi(origin, token, "auth/complete-onboarding/", {
-      method: "POST",
-      body: JSON.stringify({ use_areas: true }),
-    });
-  }
-  return { email, token, onboarded };
-}
 
 /**
  * Signs `account` ({ email, onboarded }) in through the program's form and waits for the screen
@@ -71,7 +27,7 @@ export async function signInThroughForm(session, { email, onboarded = true }) {
 export async function signedInProgram(prefix, { env = {}, onboarded = true } = {}) {
   const program = await freshProgram(env);
   try {
-    const account = await newAccount(program.origin, prefix, { onboarded });
+    const account = await newAccount(program.origin, { prefix, onboarded });
     await signInThroughForm(program.session, account);
     return { ...program, account };
   } catch (error) {

@@ -2,7 +2,8 @@
 // typed into its percentage field and a weekly goal, saved and found in the backend.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { callApi, newAccount, signInThroughForm } from "./account.mjs";
+import { call, newAccount } from "../../../e2e/support/account.mjs";
+import { signInThroughForm } from "./account.mjs";
 import { freshProgram, waitFor } from "./harness.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
@@ -12,7 +13,7 @@ let origin; // where the running program's backend listens
 let session;
 let token;
 
-const api = (path, init) => callApi(origin, token, path, init);
+const api = (path, init) => call(origin, path, { ...init, token });
 
 // The first element under `css` whose text is `text`, for the driver to click or type into.
 async function byText(css, text) {
@@ -29,7 +30,7 @@ const valueOf = (css) =>
 
 before(async () => {
   ({ session, origin } = await freshProgram());
-  const account = await newAccount(origin, "activities", { onboarded: false });
+  const account = await newAccount(origin, { prefix: "activities", onboarded: false });
   token = account.token;
   // The editor's first-time tour is not what this test is about.
   await api("auth/profile/", {

@@ -8,10 +8,12 @@ import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { PASSWORD } from "../../../e2e/support/account.mjs";
 import {
   BINARY,
   Session,
   activateAction,
+  freshProgram,
   makeProfile,
   programPid,
   sleep,
@@ -73,20 +75,18 @@ describe("mail from the embedded backend", () => {
       .map((line) => JSON.parse(line));
 
   test("shows each outbox mail as a notification whose action opens its link in the program", async () => {
-    const profile = await makeProfile();
-    const session = await Session.start(profile);
+    const { profile, session, origin } = await freshProgram();
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       const email = `mail-${Date.now()}@example.com`;
       const signedUp = await session.executeAsync(
         `const answer = await fetch(__HOURLOOM__.config.backendOrigin + "/api/auth/signup/", {
            method: "POST",
            headers: { "Content-Type": "application/json" },
-           body: JSON.stringify({ email: args[0], password: "correct horse battery",
-                                  password_confirm: "correct horse battery", turnstile_token: "t" }),
+           body: JSON.stringify({ email: args[0], password: args[1], password_confirm: args[1],
+                                  turnstile_token: "t" }),
          });
          return { status: answer.status, body: await answer.json() };`,
-        [email],
+        [email, PASSWORD],
       );
       assert.equal(signedUp.status, 201, JSON.stringify(signedUp.body));
 
@@ -129,7 +129,6 @@ describe("mail from the embedded backend", () => {
         );
         return state[0] === "visible" && state[1] === "/verify-email" && state;
       });
-      const origin = await session.backendOrigin();
       const account = await fetch(`${origin}/api/auth/profile/`, {
         headers: { Authorization: `Bearer ${signedUp.body.tokens.access}` },
       });
@@ -142,10 +141,8 @@ describe("mail from the embedded backend", () => {
 
 describe("addresses handed to the program", () => {
   test("opens its own addresses in the main window and refuses any other", async () => {
-    const profile = await makeProfile();
-    const session = await Session.start(profile);
+    const { profile, session } = await freshProgram();
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       const pid = programPid(session);
       await openAddress(pid, "hourloom://app/forgot-password?from=mail");
       await waitFor(

@@ -4,7 +4,15 @@ import assert from "node:assert/strict";
 import { execFile } from "node:child_process";
 import { describe, test } from "node:test";
 import { promisify } from "node:util";
-import { Session, makeProfile, ordinaryLaunch, sleep, startProgram, waitFor } from "./harness.mjs";
+import {
+  Session,
+  freshProgram,
+  makeProfile,
+  ordinaryLaunch,
+  sleep,
+  startProgram,
+  waitFor,
+} from "./harness.mjs";
 import { screenRecorder, shares, windowRect } from "./screen.mjs";
 
 const run = promisify(execFile);
@@ -51,10 +59,10 @@ const CENTRE = { x: 400, y: 200, width: 1120, height: 680 };
 
 describe("the window's appearance", () => {
   test("a start in the dark theme is dark from its first frame, also while it is resized", async () => {
-    const profile = await makeProfile();
-    let session = await Session.start(profile);
+    const program = await freshProgram();
+    const { profile } = program;
+    let { session } = program;
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       // The user picks the dark theme; the page tells the window.
       await session.execute("localStorage.setItem('theme', 'dark'); location.reload();");
       await waitFor("the dark window", async () => (await themeVariant()) === "dark");

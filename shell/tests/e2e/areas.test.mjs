@@ -2,7 +2,8 @@
 // the keyboard and find the order kept over a reload.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { callApi, signedInProgram } from "./account.mjs";
+import { call } from "../../../e2e/support/account.mjs";
+import { signedInProgram } from "./account.mjs";
 import { waitFor } from "./harness.mjs";
 
 const KEY = { space: "\uE00D", left: "\uE012" };
@@ -11,7 +12,7 @@ let session;
 let origin;
 let token;
 
-const api = (path, init) => callApi(origin, token, path, init);
+const api = (path, init) => call(origin, path, { ...init, token });
 
 // The areas' names in the order the cards stand.
 const cardOrder = () =>

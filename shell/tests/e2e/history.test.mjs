@@ -1,7 +1,8 @@
 // The history's day timeline inside the desktop program (WebKit): an entry's free end dragged
 // up with the mouse moves 30 s a pixel, and the stored end follows.
 import { after, before, test } from "node:test";
-import { callApi, signedInProgram } from "./account.mjs";
+import { call } from "../../../e2e/support/account.mjs";
+import { signedInProgram } from "./account.mjs";
 import { waitFor } from "./harness.mjs";
 
 const MINUTE = 60_000;
@@ -10,7 +11,7 @@ let origin; // where the running program's backend listens
 let session;
 let token;
 
-const api = (path, init) => callApi(origin, token, path, init);
+const api = (path, init) => call(origin, path, { ...init, token });
 
 /** Midnight (UTC, the zone of the account and of the program) forty days ago. */
 function pastMidnight() {

@@ -2,7 +2,8 @@
 // screen, and neither token is left in the Secret Service nor in the page's storage.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { PASSWORD, signedInProgram } from "./account.mjs";
+import { PASSWORD } from "../../../e2e/support/account.mjs";
+import { signedInProgram } from "./account.mjs";
 import { Session, secret, waitFor } from "./harness.mjs";
 
 const BACKSPACE = "\uE003";

@@ -7,11 +7,13 @@ import { dirname, join } from "node:path";
 import { after, before, describe, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import { promisify } from "node:util";
+import { PASSWORD } from "../../../e2e/support/account.mjs";
 import {
   BINARY,
   Session,
   activateAction,
   childProcesses,
+  freshProgram,
   makeProfile,
   ordinaryLaunch,
   programPid,
@@ -72,9 +74,7 @@ describe("a fresh profile", () => {
   let profile;
   let session;
   before(async () => {
-    profile = await makeProfile();
-    session = await Session.start(profile);
-    await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
+    ({ profile, session } = await freshProgram());
   });
   after(() => session.close());
 
@@ -258,12 +258,10 @@ describe("the credential store", () => {
   });
 
   test("without a Secret Service the page loads with no tokens and writes fail with a text", async () => {
-    const profile = await makeProfile({
+    const { session } = await freshProgram({
       DBUS_SESSION_BUS_ADDRESS: "unix:path=/nonexistent/bus",
     });
-    const session = await Session.start(profile);
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       assert.equal(await session.execute("return window.__HOURLOOM__.config.tokens;"), null);
       const write = await call(session, "__HOURLOOM__.credentials.set('access_token', 'x')");
       assert.equal(write.type, "string");
@@ -276,12 +274,9 @@ describe("the credential store", () => {
 
 describe("the tray's items", () => {
   test("Hide and Show keep the page and its state; Quit ends the program", async () => {
-    const profile = await makeProfile();
-    const session = await Session.start(profile);
+    const { session, origin } = await freshProgram();
     try {
-      await waitFor("the page", async () => (await session.url()).startsWith("hourloom://app/"));
       const pid = programPid(session);
-      const origin = await session.backendOrigin();
       await session.execute("window.keptState = 42;");
       await activateAction(pid, "hide");
       await waitFor(
@@ -317,7 +312,7 @@ describe("an account", { skip: NO_SCREENS }, () => {
     const email = await waitFor("the form", () => session.find('input[autocomplete="email"]'));
     await session.type(email, `e2e-${Date.now()}@example.com`);
     for (const field of await session.findAll('input[autocomplete="new-password"]')) {
-      await session.type(field, "correct horse battery");
+      await session.type(field, PASSWORD);
     }
     // The stand-in human check yields its token a moment after the form shows.
     await waitFor("/onboarding", async () => {

@@ -2,7 +2,8 @@
 // the slice under the mouse, a row opens its history, and a daily row starts and stops tracking.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { callApi, signedInProgram } from "./account.mjs";
+import { call } from "../../../e2e/support/account.mjs";
+import { signedInProgram } from "./account.mjs";
 import { waitFor } from "./harness.mjs";
 
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
@@ -11,7 +12,7 @@ let origin; // where the running program's backend listens
 let session;
 let token;
 
-const api = (path, init) => callApi(origin, token, path, init);
+const api = (path, init) => call(origin, path, { ...init, token });
 
 const run = (script, args = []) => session.execute(script, args);
 

@@ -3,7 +3,8 @@
 // native window full screen and leaving gives the window back.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { callApi, newAccount, signInThroughForm } from "./account.mjs";
+import { call, newAccount } from "../../../e2e/support/account.mjs";
+import { signInThroughForm } from "./account.mjs";
 import { freshProgram, waitFor } from "./harness.mjs";
 
 const KEY = { escape: "\uE00C" };
@@ -13,7 +14,7 @@ let session;
 let token;
 const ids = new Map();
 
-const api = (path, init) => callApi(origin, token, path, init);
+const api = (path, init) => call(origin, path, { ...init, token });
 
 // A tile's state: whether it runs, and the time it shows ("" for none).
 const tile = (name) =>
@@ -44,7 +45,7 @@ const windowSize = () =>
 
 before(async () => {
   ({ session, origin } = await freshProgram());
-  const account = await newAccount(origin, "track");
+  const account = await newAccount(origin, { prefix: "track" });
   token = account.token;
   await api("auth/clear-all-data/", {
     method: "POST",
