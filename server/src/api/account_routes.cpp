@@ -37,7 +37,8 @@ const std::string& dummy_hash() {
   return hash;
 }
 
-std::string minutes_text(std::int64_t ms) {
+// "3 minutes": a wait, rounded up to whole minutes.
+std::string minutes_to_wait(std::int64_t ms) {
   auto minutes = std::max<std::int64_t>(1, (ms + 59'999) / 60'000);
   return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
 }
@@ -94,7 +95,7 @@ void check_mail_rate(App& app, const std::string& kind, const std::string& email
   if (auto wait = app.mail_requests->acquire(kind + ":" + email_key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
-        "Too many requests for this address. Try again in " + minutes_text(wait) + ".");
+        "Too many requests for this address. Try again in " + minutes_to_wait(wait) + ".");
   }
 }
 
@@ -154,7 +155,7 @@ Reply login(App& app, RequestContext& ctx) {
   if (auto wait = app.login_failures->acquire(key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
-        "Too many failed sign-in attempts. Try again in " + minutes_text(wait) + ".");
+        "Too many failed sign-in attempts. Try again in " + minutes_to_wait(wait) + ".");
   }
   auto user = app.db.read([&](db::Connection& conn) { return db::Users(conn).find_by_email(key); });
   bool valid = user && user->password_hash
@@ -278,8 +279,8 @@ Reply change_password(App& app, RequestContext& ctx) {
     if (!current || current->empty())
       throw ApiError::field("current_password", "This field is required.");
     if (auto wait = app.login_failures->acquire(key, now); wait > 0) {
-      throw ApiError::detail(Status::too_many_requests,
-                             "Too many wrong passwords. Try again in " + minutes_text(wait) + ".");
+      throw ApiError::detail(Status::too_many_requests, "Too many wrong passwords. Try again in " +
+                                                            minutes_to_wait(wait) + ".");
     }
     if (!auth::verify_password(*current, *user.password_hash))
       throw ApiError::field("current_password", "Current password is incorrect.");
