@@ -66,9 +66,22 @@ std::string read_secret(std::string& target, const std::string& path) {
   return "";
 }
 
-template <std::string Config::*Field>
+// The value as given, into a text or a path setting.
+template <auto Field>
 std::string set_text(Config& c, const std::string& v) {
   c.*Field = v;
+  return "";
+}
+
+template <std::vector<std::string> Config::*Field>
+std::string set_list(Config& c, const std::string& v) {
+  c.*Field = split_list(v);
+  return "";
+}
+
+template <bool Config::*Field>
+std::string set_switch(Config& c, const std::string& v) {
+  c.*Field = truthy(v);
   return "";
 }
 
@@ -82,55 +95,31 @@ const std::vector<Option>& options() {
       {"--listen", "HOURLOOM_LISTEN", "HOST:PORT",
        "address to listen on (default 127.0.0.1:21850; port 0 picks a free one)", parse_listen},
       {"--data-dir", "HOURLOOM_DATA_DIR", "DIR", "data directory (default $XDG_DATA_HOME/hourloom)",
-       [](Config& c, const std::string& v) {
-         c.data_dir = v;
-         return std::string();
-       }},
+       set_text<&Config::data_dir>},
       {"--database", "HOURLOOM_DATABASE", "FILE|URL",
        "SQLite database file (default <data dir>/hourloom.sqlite3), or a PostgreSQL database "
        "postgresql://USER@HOST/NAME shared by several instances (keep the password in "
        "~/.pgpass or PGPASSFILE, not in the address)",
-       [](Config& c, const std::string& v) {
-         c.database = v;
-         return std::string();
-       }},
+       set_text<&Config::database>},
       {"--secret-key-file", "HOURLOOM_SECRET_KEY_FILE", "FILE",
        "token signing key (default <data dir>/secret.key; created with mode 0600 unless --public)",
-       [](Config& c, const std::string& v) {
-         c.secret_key_file = v;
-         return std::string();
-       }},
+       set_text<&Config::secret_key_file>},
       {"--public", "HOURLOOM_PUBLIC", nullptr,
        "serve beyond this machine: no Host check, the secret key file must already exist",
-       [](Config& c, const std::string& v) {
-         c.public_mode = truthy(v);
-         return std::string();
-       }},
+       set_switch<&Config::public_mode>},
       {"--allowed-origins", "HOURLOOM_ALLOWED_ORIGINS", "LIST",
        "extra CORS origins, comma separated (hourloom://app, the dev server and this server's "
        "own origin are always allowed)",
-       [](Config& c, const std::string& v) {
-         c.allowed_origins = split_list(v);
-         return std::string();
-       }},
+       set_list<&Config::allowed_origins>},
       {"--allowed-hosts", "HOURLOOM_ALLOWED_HOSTS", "LIST",
        "extra Host names accepted in loopback mode, comma separated (127.0.0.1, localhost and "
        "::1 always are)",
-       [](Config& c, const std::string& v) {
-         c.allowed_hosts = split_list(v);
-         return std::string();
-       }},
+       set_list<&Config::allowed_hosts>},
       {"--mail-outbox", "HOURLOOM_MAIL_OUTBOX", "DIR",
        "where outgoing mail is written as .eml files (default <data dir>/outbox)",
-       [](Config& c, const std::string& v) {
-         c.mail_outbox = v;
-         return std::string();
-       }},
+       set_text<&Config::mail_outbox>},
       {"--mail-from", "HOURLOOM_MAIL_FROM", "ADDRESS", "sender of outgoing mail",
-       [](Config& c, const std::string& v) {
-         c.mail_from = v;
-         return std::string();
-       }},
+       set_text<&Config::mail_from>},
       {"--smtp-url", "HOURLOOM_SMTP_URL", "URL",
        "mail relay: smtp://HOST:587 (STARTTLS required) or smtps://HOST:465; without one mail "
        "is written to the outbox",
@@ -146,10 +135,7 @@ const std::vector<Option>& options() {
       {nullptr, "HOURLOOM_SMTP_PASSWORD", nullptr, nullptr, set_text<&Config::smtp_password>},
       {"--smtp-ca-file", "HOURLOOM_SMTP_CA_FILE", "FILE",
        "PEM certificates trusted for the mail relay besides the system's",
-       [](Config& c, const std::string& v) {
-         c.smtp_ca_file = v;
-         return std::string();
-       }},
+       set_text<&Config::smtp_ca_file>},
       {"--public-origin", "HOURLOOM_PUBLIC_ORIGIN", "URL",
        "origin used in mail links (default: this server's own origin)",
        [](Config& c, const std::string& v) {
@@ -159,11 +145,7 @@ const std::vector<Option>& options() {
          return std::string();
        }},
       {"--serve-ui", "HOURLOOM_SERVE_UI", "DIR",
-       "serve a built UI from DIR at this server's origin",
-       [](Config& c, const std::string& v) {
-         c.serve_ui = v;
-         return std::string();
-       }},
+       "serve a built UI from DIR at this server's origin", set_text<&Config::serve_ui>},
       {"--no-sample-data", "HOURLOOM_NO_SAMPLE_DATA", nullptr, "new accounts start empty",
        [](Config& c, const std::string& v) {
          c.sample_data = !truthy(v);

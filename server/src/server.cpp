@@ -4,7 +4,6 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <chrono>
 #include <condition_variable>
@@ -13,21 +12,16 @@
 #include <thread>
 
 #include "api/routes.hpp"
-#include "api/signals.hpp"
-#include "api/timeline.hpp"
 #include "app.hpp"
 #include "auth/secret_key.hpp"
 #include "auth/smtp_relay.hpp"
 #include "db/engine.hpp"
-#include "db/sessions.hpp"
-#include "domain/time.hpp"
 #include "http/connection_tracker.hpp"
 #include "http/cors.hpp"
 #include "http/dispatcher.hpp"
 #include "http/listener.hpp"
 #include "http/static_files.hpp"
-#include "live/live_session.hpp"
-#include "util/json_text.hpp"
+#include "live/channel.hpp"
 #include "util/log.hpp"
 
 namespace hourloom::server {
@@ -121,9 +115,8 @@ struct Server::Impl : http::Lanes {
   std::unique_ptr<http::Cors> cors;
   std::unique_ptr<http::StaticFiles> ui;
   std::unique_ptr<http::Dispatcher> dispatcher;
-  http::UpgradeHandler upgrade;
-  live::CurrentState current_state;
-  live::LiveLimits live_limits;
+  // After the dispatcher, which it uses.
+  std::unique_ptr<live::Channel> live_channel;
   std::vector<std::thread> threads;
   // The lanes besides the database's writer (see http/lanes.hpp).
   std::unique_ptr<asio::thread_pool> reads;
@@ -196,7 +189,6 @@ void Server::start() {
   // Hashing is the costliest work a stranger can ask for: it gets at most half the processors.
   s.passwords = std::make_unique<asio::thread_pool>(std::max(1u, cores / 2));
   s.outbound = std::make_unique<asio::thread_pool>(2);
-  s.live_limits.stall_limit = s.config.live_stall_limit;
 
   App& app = *s.app;
   s.dispatcher = std::make_unique<http::Dispatcher>(
@@ -204,63 +196,11 @@ void Server::start() {
       [&app](std::string_view token) { return api::authenticate(app, token); }, s,
       http::Dispatcher::Options{allowed_hosts(s.config)});
 
-  s.app->on_sessions_revoked = [&app](const std::vector<std::int64_t>& ids) {
-    api::close_sessions(app, ids);
-  };
-  app.db.on_signal([&app](std::string_view message) { api::handle_signal(app, message); });
-  // Events may have been missed: clients reconnect and read the current state afresh.
-  app.db.on_signals_lost([&app] { app.hub.close_all(); });
-  // Read on the writer thread, between commits, and handed over from there: the answer takes
-  // its place among the user's events in commit order.
-  s.current_state = [&app](std::int64_t user_id, std::shared_ptr<live::Subscriber> to) {
-    asio::post(app.db.writer(), [&app, user_id, to = std::move(to)] {
-      boost::json::object frame;
-      try {
-        frame = {{"type", "current_state"}, {"entry", api::current_entry_json(app, user_id)}};
-      } catch (const std::exception& e) {
-        util::log_error(std::string("live: current state failed: ") + e.what());
-        frame = {{"type", "error"}, {"message", "The current state could not be read."}};
-      }
-      to->deliver(std::make_shared<const std::string>(util::to_json_text(frame)));
-    });
-  };
-  // The live channel: the path, an allowed Origin (or none, for native clients), and a correctly
-  // signed access token of a live session. Its expiry is not checked: an idle app reconnects
-  // with the token it has, and revoking the session closes the connection.
-  s.upgrade.authorize =
-      [&s, &app](const http::Request& request) -> std::variant<http::Response, http::Caller> {
-    std::string_view target(request.target().data(), request.target().size());
-    auto question = target.find('?');
-    std::string_view path = target.substr(0, question);
-    if (path != "/ws/time-tracking/" && path != "/ws/time-tracking") {
-      return s.dispatcher->reject(request, http::Status::not_found, "Not found.");
-    }
-    auto origin = request[boost::beast::http::field::origin];
-    if (!origin.empty() && !s.cors->allows(origin)) {
-      return s.dispatcher->reject(request, http::Status::forbidden, "This origin is not allowed.");
-    }
-    http::RequestContext context(
-        request, question == std::string_view::npos ? "" : target.substr(question + 1), "", "");
-    auto token = context.query("token");
-    auto caller = token ? api::authenticate(app, *token, auth::ExpiryCheck::kIgnore) : std::nullopt;
-    if (!caller)
-      return s.dispatcher->reject(request, http::Status::unauthorized, "Invalid or expired token.");
-    return *caller;
-  };
-  s.upgrade.open = [&s, &app](boost::beast::tcp_stream& stream, http::Request request,
-                              const http::Caller& caller) {
-    auto session = std::make_shared<live::LiveSession>(std::move(stream), caller, app.hub,
-                                                       s.current_state, s.tracker, s.live_limits);
-    session->run(std::move(request));
-    // A sign-out between the check and the registration would otherwise go unnoticed.
-    s.dispatcher->post(http::Lane::kRead, [&app, session, caller] {
-      const bool live = app.db.read([&](db::Connection& conn) {
-        return db::Sessions(conn).is_live(caller.session_id, caller.user_id, domain::now_ms());
-      });
-      if (!live) session->close();
-    });
-  };
-  s.listener->run(*s.dispatcher, s.upgrade);
+  live::LiveLimits live_limits;
+  live_limits.stall_limit = s.config.live_stall_limit;
+  s.live_channel =
+      std::make_unique<live::Channel>(app, *s.dispatcher, *s.cors, s.tracker, live_limits);
+  s.listener->run(*s.dispatcher, s.live_channel->upgrade());
   unsigned count = s.config.threads ? s.config.threads : std::max(2u, cores);
   s.running = count;
   for (unsigned i = 0; i < count; ++i) {

@@ -65,7 +65,7 @@ int on_trace(unsigned type, void* context, void* statement, void*) {
   return 0;
 }
 
-class QueryPlans : public ::testing::Test {
+class SqliteQueryPlans : public ::testing::Test {
  protected:
   TempDir dir;
   Connection conn{dir.path() / "plans.sqlite3"};
@@ -127,7 +127,7 @@ class QueryPlans : public ::testing::Test {
   }
 };
 
-TEST_F(QueryPlans, CostDoesNotGrowWithTheLengthOfAUsersHistory) {
+TEST_F(SqliteQueryPlans, CostDoesNotGrowWithTheLengthOfAUsersHistory) {
   server::db::migrate_sqlite(conn);
   auto short_steps = run_hot_queries(user_with_history(50));
   auto long_steps = run_hot_queries(user_with_history(20'000));

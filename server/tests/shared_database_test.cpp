@@ -49,7 +49,7 @@ std::string broken_rules(const std::string& database) {
                   "GROUP BY user_id HAVING COUNT(*) > 1) AS twice)");
 }
 
-class SharedDatabase : public ::testing::Test {
+class PostgresSharedDatabase : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!on_postgres()) GTEST_SKIP() << "runs on PostgreSQL only (HOURLOOM_TEST_POSTGRES)";
@@ -64,7 +64,7 @@ class SharedDatabase : public ::testing::Test {
   std::unique_ptr<TestServer> a, b;
 };
 
-TEST_F(SharedDatabase, ChangesThroughOneInstanceReachEveryConnectionInCommitOrder) {
+TEST_F(PostgresSharedDatabase, ChangesThroughOneInstanceReachEveryConnectionInCommitOrder) {
   HttpClient to_a(a->port()), to_b(b->port());
   auto account = sign_up(to_a);
   auto other = sign_up(to_b);
@@ -112,7 +112,7 @@ TEST_F(SharedDatabase, ChangesThroughOneInstanceReachEveryConnectionInCommitOrde
 
 // The log-in throttle and refresh-token rotation are decided in the database: attempts and
 // replays spread over both instances count as if they had all reached one.
-TEST_F(SharedDatabase, ThrottleAndTokenRotationHoldAcrossInstances) {
+TEST_F(PostgresSharedDatabase, ThrottleAndTokenRotationHoldAcrossInstances) {
   HttpClient to_a(a->port()), to_b(b->port());
   auto account = sign_up(to_a);
   auto login = [&](HttpClient& via, const std::string& password) {
@@ -155,7 +155,7 @@ TEST_F(SharedDatabase, ThrottleAndTokenRotationHoldAcrossInstances) {
 // Writes of a few users spread over both instances by many clients at once: every answer is one
 // a single instance would give, and the database ends with no overlap and at most one running
 // entry per user. HOURLOOM_STORM_SECONDS sets the length (a few seconds by default).
-TEST_F(SharedDatabase, StormOverBothInstancesKeepsTheTimelineRules) {
+TEST_F(PostgresSharedDatabase, StormOverBothInstancesKeepsTheTimelineRules) {
   const char* seconds_text = std::getenv("HOURLOOM_STORM_SECONDS");
   const int seconds = seconds_text ? std::max(1, std::atoi(seconds_text)) : 4;
   HttpClient setup(a->port());
@@ -232,7 +232,7 @@ TEST_F(SharedDatabase, StormOverBothInstancesKeepsTheTimelineRules) {
 // Two server programs on one database; one is killed (SIGKILL) while clients write through
 // both. Every change either instance acknowledged is in the database afterwards, and the
 // survivor keeps answering.
-TEST_F(SharedDatabase, KillingOneInstanceLosesNoAcknowledgedChange) {
+TEST_F(PostgresSharedDatabase, KillingOneInstanceLosesNoAcknowledgedChange) {
   // A program still running when the test ends (a failed check) is stopped.
   struct Program {
     pid_t pid = 0;

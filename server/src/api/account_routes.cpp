@@ -37,7 +37,8 @@ const std::string& dummy_hash() {
   return hash;
 }
 
-std::string minutes_text(std::int64_t ms) {
+// "3 minutes": a wait, rounded up to whole minutes.
+std::string minutes_to_wait(std::int64_t ms) {
   auto minutes = std::max<std::int64_t>(1, (ms + 59'999) / 60'000);
   return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes");
 }
@@ -94,7 +95,7 @@ void check_mail_rate(App& app, const std::string& kind, const std::string& email
   if (auto wait = app.mail_requests->acquire(kind + ":" + email_key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
-        "Too many requests for this address. Try again in " + minutes_text(wait) + ".");
+        "Too many requests for this address. Try again in " + minutes_to_wait(wait) + ".");
   }
 }
 
@@ -154,7 +155,7 @@ Reply login(App& app, RequestContext& ctx) {
   if (auto wait = app.login_failures->acquire(key, now); wait > 0) {
     throw ApiError::detail(
         Status::too_many_requests,
-        "Too many failed sign-in attempts. Try again in " + minutes_text(wait) + ".");
+        "Too many failed sign-in attempts. Try again in " + minutes_to_wait(wait) + ".");
   }
   auto user = app.db.read([&](db::Connection& conn) { return db::Users(conn).find_by_email(key); });
   bool valid = user && user->password_hash
@@ -278,8 +279,8 @@ Reply change_password(App& app, RequestContext& ctx) {
     if (!current || current->empty())
       throw ApiError::field("current_password", "This field is required.");
     if (auto wait = app.login_failures->acquire(key, now); wait > 0) {
-      throw ApiError::detail(Status::too_many_requests,
-                             "Too many wrong passwords. Try again in " + minutes_text(wait) + ".");
+      throw ApiError::detail(Status::too_many_requests, "Too many wrong passwords. Try again in " +
+                                                            minutes_to_wait(wait) + ".");
     }
     if (!auth::verify_password(*current, *user.password_hash))
       throw ApiError::field("current_password", "Current password is incorrect.");
@@ -308,56 +309,56 @@ Reply verify_email(App& app, RequestContext& ctx) {
       json::object{{"message", "Email verified successfully."}, {"user", user_json(*user)}});
 }
 
-Reply resend_verification(App& app, RequestContext& ctx) {
-  Fields fields(ctx.body());
-  auto email = fields.required_text("email");
-  if (email && !domain::is_valid_email(domain::trim(*email))) {
-    fields.error("email", "Enter a valid email address.");
-  }
-  fields.check();
-  const std::int64_t now = domain::now_ms();
-  const std::string key = domain::email_key(*email);
-  check_mail_rate(app, "verify", key, now);
-  // Whether the address has an account shows in nothing the caller can see or time: the look-up,
-  // the token and the mail are all made after the answer.
-  app.mail.send_later([&app, key]() -> std::optional<auth::MailMessage> {
-    const std::int64_t issued = domain::now_ms();
-    return app.db.write([&](db::Connection& conn) -> std::optional<auth::MailMessage> {
-      auto user = db::Users(conn).find_by_email(key);
-      if (!user || user->is_email_verified) return std::nullopt;
-      return verification_mail(
-          app, user->email,
-          issue_mail_token(conn, user->id, kVerifyPurpose, kVerifyLinkMs, issued));
-    });
-  });
-  return Reply::json(
-      json::object{{"message",
-                    "If an unverified account exists for this address, a new verification link has "
-                    "been sent."}});
-}
+// The mail a link request sends to an account it found, if any.
+using LinkMail = std::optional<auth::MailMessage> (*)(const App& app, db::Connection& conn,
+                                                      const db::UserRow& user, std::int64_t now);
 
-Reply forgot_password(App& app, RequestContext& ctx) {
+// Requests that mail a link to an address. Whether the address has an account shows in nothing
+// the caller can see or time: the look-up, the token and the mail are all made after the answer,
+// which is the same either way.
+Reply mail_link(App& app, RequestContext& ctx, const std::string& kind, LinkMail mail,
+                const char* answer) {
   Fields fields(ctx.body());
   auto email = fields.required_text("email");
   if (email && !domain::is_valid_email(domain::trim(*email))) {
     fields.error("email", "Enter a valid email address.");
   }
   fields.check();
-  const std::int64_t now = domain::now_ms();
   const std::string key = domain::email_key(*email);
-  check_mail_rate(app, "reset", key, now);
-  // As for verification: nothing about the account is looked at before the answer.
-  app.mail.send_later([&app, key]() -> std::optional<auth::MailMessage> {
+  check_mail_rate(app, kind, key, domain::now_ms());
+  app.mail.send_later([&app, key, mail]() -> std::optional<auth::MailMessage> {
     const std::int64_t issued = domain::now_ms();
     return app.db.write([&](db::Connection& conn) -> std::optional<auth::MailMessage> {
       auto user = db::Users(conn).find_by_email(key);
       if (!user) return std::nullopt;
-      return reset_mail(app, user->email,
-                        issue_mail_token(conn, user->id, kResetPurpose, kResetLinkMs, issued));
+      return mail(app, conn, *user, issued);
     });
   });
-  return Reply::json(json::object{
-      {"message", "If an account exists for this address, a password reset link has been sent."}});
+  return Reply::json(json::object{{"message", answer}});
+}
+
+std::optional<auth::MailMessage> new_verification_mail(const App& app, db::Connection& conn,
+                                                       const db::UserRow& user, std::int64_t now) {
+  if (user.is_email_verified) return std::nullopt;
+  return verification_mail(app, user.email,
+                           issue_mail_token(conn, user.id, kVerifyPurpose, kVerifyLinkMs, now));
+}
+
+std::optional<auth::MailMessage> new_reset_mail(const App& app, db::Connection& conn,
+                                                const db::UserRow& user, std::int64_t now) {
+  return reset_mail(app, user.email,
+                    issue_mail_token(conn, user.id, kResetPurpose, kResetLinkMs, now));
+}
+
+Reply resend_verification(App& app, RequestContext& ctx) {
+  return mail_link(app, ctx, "verify", new_verification_mail,
+                   "If an unverified account exists for this address, a new verification link "
+                   "has been sent.");
+}
+
+Reply forgot_password(App& app, RequestContext& ctx) {
+  return mail_link(app, ctx, "reset", new_reset_mail,
+                   "If an account exists for this address, a password reset link has been sent.");
 }
 
 Reply reset_password(App& app, RequestContext& ctx) {

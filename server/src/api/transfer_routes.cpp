@@ -187,7 +187,8 @@ Reply import_entries(App& app, RequestContext& ctx) {
   return Reply::created(json::object{{"imported", imported}});
 }
 
-std::string minutes_text(std::int64_t ms) {
+// "90.50": a duration in minutes with two decimals, as the CSV export writes it.
+std::string decimal_minutes(std::int64_t ms) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(ms) / 60'000.0);
   return buffer;
@@ -279,7 +280,8 @@ class EntryExport : public http::BodyStream {
     out += std::to_string(e.id) + "," + std::to_string(e.activity_id) + "," +
            util::csv_field(names_->path(e.activity_id)) + "," + domain::format_instant(e.start) +
            "," + (e.end ? domain::format_instant(*e.end) : "") + "," +
-           (e.end ? minutes_text(*e.end - e.start) : "") + "," + util::csv_field(shares) + "\r\n";
+           (e.end ? decimal_minutes(*e.end - e.start) : "") + "," + util::csv_field(shares) +
+           "\r\n";
   }
 
   bool csv_;

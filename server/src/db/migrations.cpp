@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "db/schema_steps.hpp"
+
 namespace hourloom::server::db {
 namespace {
 
@@ -145,27 +147,14 @@ int user_version(Connection& conn) {
   return stmt.next() ? stmt.integer(0) : 0;
 }
 
+void set_user_version(Connection& conn, int version) {
+  conn.execute(("PRAGMA user_version = " + std::to_string(version)).c_str());
+}
+
 }  // namespace
 
 void migrate_sqlite(Connection& conn) {
-  const int newest = static_cast<int>(kMigrations.size());
-  int version = user_version(conn);
-  if (version > newest) {
-    throw DatabaseError("the database was written by a newer version (schema " +
-                        std::to_string(version) + ", this program knows " + std::to_string(newest) +
-                        ")");
-  }
-  for (; version < newest; ++version) {
-    conn.execute("BEGIN IMMEDIATE");
-    try {
-      conn.execute(kMigrations[static_cast<std::size_t>(version)]);
-      conn.execute(("PRAGMA user_version = " + std::to_string(version + 1)).c_str());
-      conn.execute("COMMIT");
-    } catch (...) {
-      conn.execute("ROLLBACK");
-      throw;
-    }
-  }
+  take_schema_steps(conn, kMigrations, {"BEGIN IMMEDIATE", user_version, set_user_version});
 }
 
 }  // namespace hourloom::server::db

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "db/schema_steps.hpp"
+
 namespace hourloom::server::pg {
 namespace {
 
@@ -174,30 +176,17 @@ int current_version(db::Connection& conn) {
   return stmt.next() ? stmt.integer(0) : 0;
 }
 
+void set_version(db::Connection& conn, int version) {
+  conn.execute("DELETE FROM schema_version");
+  conn.run("INSERT INTO schema_version (version) VALUES (?)", version);
+}
+
 }  // namespace
 
 void migrate(db::Connection& conn) {
-  const int newest = static_cast<int>(kMigrations.size());
   conn.execute(kLock);
   try {
-    int version = current_version(conn);
-    if (version > newest) {
-      throw db::DatabaseError("the database was written by a newer version (schema " +
-                              std::to_string(version) + ", this program knows " +
-                              std::to_string(newest) + ")");
-    }
-    for (; version < newest; ++version) {
-      conn.execute("BEGIN");
-      try {
-        conn.execute(kMigrations[static_cast<std::size_t>(version)]);
-        conn.execute("DELETE FROM schema_version");
-        conn.run("INSERT INTO schema_version (version) VALUES (?)", version + 1);
-        conn.execute("COMMIT");
-      } catch (...) {
-        conn.execute("ROLLBACK");
-        throw;
-      }
-    }
+    db::take_schema_steps(conn, kMigrations, {"BEGIN", current_version, set_version});
   } catch (...) {
     conn.execute(kUnlock);
     throw;

@@ -1,20 +1,6 @@
 #include "support/test_server.hpp"
 
-#include <cstdlib>
-#include <stdexcept>
-
 namespace hourloom::test {
-
-TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "hourloom-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-}
 
 TestServer::TestServer(server::Config config) : TestServer(std::move(config), SampleData::kOff) {}
 

@@ -5,22 +5,10 @@
 #include <string>
 
 #include "hourloom/server/server.hpp"
+#include "support/temp_dir.hpp"
 #include "support/test_database.hpp"
 
 namespace hourloom::test {
-
-// A temporary folder removed with everything in it at the end of the test.
-class TempDir {
- public:
-  TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir();
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The real server, in-process, on an ephemeral loopback port with a fresh database.
 class TestServer {

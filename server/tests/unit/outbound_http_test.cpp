@@ -7,7 +7,7 @@
 
 #include "net/http_client.hpp"
 #include "support/fake_http_server.hpp"
-#include "support/test_server.hpp"
+#include "support/temp_dir.hpp"
 
 namespace hourloom::test {
 namespace {

@@ -5,7 +5,7 @@
 #include "auth/mail_message.hpp"
 #include "auth/smtp_relay.hpp"
 #include "hourloom/server/config.hpp"
-#include "support/test_server.hpp"
+#include "support/temp_dir.hpp"
 
 namespace hourloom::test {
 namespace {
