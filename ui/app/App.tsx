@@ -13,7 +13,7 @@ import { TimezoneMismatchBanner } from "../core/frame/timezone/TimezoneMismatchB
 import { ToastProvider } from "../core/frame/toast/ToastProvider";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { OnboardingTourLauncher } from "../onboarding/OnboardingTourLauncher";
-import { TimeTrackingProvider } from "../tracking/state/TimeTrackingProvider";
+import { TimeTrackingProvider } from "../core/tracking/TimeTrackingProvider";
 import { AppRoutes } from "./AppRoutes";
 import { DesktopAppShell } from "./frame/DesktopAppShell";
 import { DesktopSidebar } from "./frame/DesktopSidebar";

@@ -5,7 +5,7 @@ import { Link, useLocation } from "react-router";
 import { ThemeToggleButton } from "../../core/frame/theme/ThemeToggleButton";
 import { Logo } from "../../core/frame/ui/Logo";
 import { useAuth } from "../../core/session/useAuth";
-import { useTimeTracking } from "../../tracking/state/useTimeTracking";
+import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import { RAIL_ITEMS, isRailItemActive } from "./railItems";
 import { useRailShown } from "./useRailShown";
 

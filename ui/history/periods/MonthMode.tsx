@@ -6,7 +6,7 @@ import { mondayRuns, periodDays } from "../../core/locale/periods";
 import type { LocalDate } from "../../core/records";
 import { Button } from "../../core/ui/Button";
 import { Tooltip } from "../../core/ui/Tooltip";
-import { useSecondTick } from "../../tracking/state/useSecondTick";
+import { useSecondTick } from "../../core/tracking/useSecondTick";
 import {
   MONTHLY_GROUPING,
   readGrouping,

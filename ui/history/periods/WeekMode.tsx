@@ -4,7 +4,7 @@ import { formatWeekdayDayMonth } from "../../core/locale/format";
 import { parseLocalDate } from "../../core/locale/localDate";
 import { periodDays } from "../../core/locale/periods";
 import type { LocalDate } from "../../core/records";
-import { useSecondTick } from "../../tracking/state/useSecondTick";
+import { useSecondTick } from "../../core/tracking/useSecondTick";
 import {
   WEEKLY_GROUPING,
   readGrouping,

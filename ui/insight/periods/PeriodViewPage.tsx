@@ -11,7 +11,7 @@ import { useAuth } from "../../core/session/useAuth";
 import { Card } from "../../core/ui/Card";
 import { cx } from "../../core/ui/cx";
 import { FOCUS_RING, MUTED_TEXT } from "../../core/ui/styles";
-import { useTimeTracking } from "../../tracking/state/useTimeTracking";
+import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import { stripBands } from "./areaStrip";
 import { DistributionPanel } from "./DistributionPanel";
 import { PeriodActivityRow, stripText } from "./PeriodActivityRow";

@@ -9,7 +9,7 @@ import { activityTileAnchor, tourAnchor, type TourAnchor } from "../../core/ui/t
 import {
   TimeTrackingContext,
   type TimeTrackingContextValue,
-} from "../../tracking/state/trackingContext";
+} from "../../core/tracking/trackingContext";
 import { fakeAuth, FakeAuthProvider } from "../../testing/fakeAuth";
 import { renderAt, shownLocation } from "../../testing/renderAt";
 import { timeEntry } from "../../testing/timeEntries";

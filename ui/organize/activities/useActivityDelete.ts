@@ -1,7 +1,7 @@
 import { useCallback, useContext, useState } from "react";
 import { errorBodyOf } from "../../catalogue/failures";
 import type { Activity } from "../../core/records";
-import { TimeTrackingContext } from "../../tracking/state/trackingContext";
+import { TimeTrackingContext } from "../../core/tracking/trackingContext";
 
 export type DeletePhase =
   | { step: "deleting" }

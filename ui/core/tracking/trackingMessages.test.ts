@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { IncomingLiveMessage } from "../../core/live/liveMessages";
+import type { IncomingLiveMessage } from "../live/liveMessages";
 import { timeEntry } from "../../testing/timeEntries";
 import { trackingMessageOutcome } from "./trackingMessages";
 import type { TrackingState } from "./trackingState";

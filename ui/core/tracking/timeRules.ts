@@ -1,4 +1,4 @@
-import type { TimeEntry } from "../../core/records";
+import type { TimeEntry } from "../records";
 
 // Time rules every timer of the interface shares. Instants are milliseconds since the epoch.
 

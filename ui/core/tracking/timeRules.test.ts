@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import type { TimeEntry } from "../../core/records";
+import type { TimeEntry } from "../records";
 import { elapsedTodaySeconds, runningTodaySeconds, todayCreditSeconds } from "./timeRules";
 
 // Local wall-clock instants, so that the rules are checked against the computer's midnight.
