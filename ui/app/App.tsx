@@ -1,10 +1,8 @@
 import { BrowserRouter } from "react-router";
 import { ClarityProvider } from "../core/frame/ClarityProvider";
 import { CredentialStoreNotice } from "../core/frame/credentials/CredentialStoreNotice";
-import { DialogProvider } from "../core/frame/dialogs/DialogProvider";
 import { ErrorBoundary } from "../core/frame/ErrorBoundary";
 import { GlobalErrorHandler } from "../core/frame/GlobalErrorHandler";
-import { GoogleProvider } from "../core/frame/GoogleProvider";
 import { PageVisibilityProvider } from "../core/frame/animations/PageVisibilityProvider";
 import { ResendVerificationProvider } from "../core/frame/resendVerification/ResendVerificationProvider";
 import { NativeThemeSync } from "../core/frame/theme/NativeThemeSync";
@@ -32,30 +30,26 @@ export function AppFrame() {
     <ThemeProvider>
       <GlobalErrorHandler>
         <PageVisibilityProvider>
-          <GoogleProvider>
-            <AuthProvider>
-              <TimeTrackingProvider>
-                <ToastProvider>
-                  <ResendVerificationProvider>
-                    <DialogProvider>
-                      <ErrorBoundary>
-                        <ClarityProvider>
-                          <NativeThemeSync />
-                          <CredentialStoreNotice />
-                          <DesktopSidebar />
-                          <DesktopAppShell>
-                            <TimezoneMismatchBanner />
-                            <AppRoutes />
-                            <OnboardingTourLauncher />
-                          </DesktopAppShell>
-                        </ClarityProvider>
-                      </ErrorBoundary>
-                    </DialogProvider>
-                  </ResendVerificationProvider>
-                </ToastProvider>
-              </TimeTrackingProvider>
-            </AuthProvider>
-          </GoogleProvider>
+          <AuthProvider>
+            <TimeTrackingProvider>
+              <ToastProvider>
+                <ResendVerificationProvider>
+                  <ErrorBoundary>
+                    <ClarityProvider>
+                      <NativeThemeSync />
+                      <CredentialStoreNotice />
+                      <DesktopSidebar />
+                      <DesktopAppShell>
+                        <TimezoneMismatchBanner />
+                        <AppRoutes />
+                        <OnboardingTourLauncher />
+                      </DesktopAppShell>
+                    </ClarityProvider>
+                  </ErrorBoundary>
+                </ResendVerificationProvider>
+              </ToastProvider>
+            </TimeTrackingProvider>
+          </AuthProvider>
         </PageVisibilityProvider>
       </GlobalErrorHandler>
     </ThemeProvider>
