@@ -185,11 +185,6 @@ export interface VerifyEmailResult {
   user?: User | null;
 }
 
-export interface DeletableCheck {
-  canDelete: boolean;
-  timeEntryCount: number;
-}
-
 export type StatisticsGroupBy = "activity" | "area";
 export type StatisticsPeriodType = "day" | "week" | "month" | "quarter" | "year" | "custom";
 export type HistoryPeriodType = "day" | "week" | "month";
@@ -210,12 +205,6 @@ export interface StatisticsHistoryQuery {
   count?: number;
   offset?: number;
   weekStartDay?: number;
-}
-
-export interface TimeEntryFilter {
-  start_date?: LocalDate;
-  end_date?: LocalDate;
-  activity_id?: number;
 }
 
 export interface AdjustBoundaryRequest {
