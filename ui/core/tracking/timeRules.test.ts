@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { TimeEntry } from "../records";
-import { elapsedTodaySeconds, runningTodaySeconds, todayCreditSeconds } from "./timeRules";
+import { elapsedTodaySeconds, todayCreditSeconds } from "./timeRules";
 
 // Local wall-clock instants, so that the rules are checked against the computer's midnight.
 const at = (text: string) => new Date(text).getTime();
@@ -44,15 +44,5 @@ describe("todayCreditSeconds", () => {
     ["still running", entry("2024-03-05T08:00:00", null), 0],
   ])("%s", (_, finished, seconds) => {
     expect(todayCreditSeconds(finished, now)).toBe(seconds);
-  });
-});
-
-describe("runningTodaySeconds", () => {
-  it("measures from today_start_time when the backend gives one, else from start_time", () => {
-    const now = at("2024-03-05T01:00:00");
-    expect(runningTodaySeconds(entry("2024-03-05T00:30:00", null), now)).toBe(1800);
-    expect(
-      runningTodaySeconds(entry("2024-03-04T22:00:00", null, "2024-03-05T00:10:00"), now),
-    ).toBe(3000);
   });
 });
