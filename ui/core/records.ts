@@ -2,7 +2,7 @@
 // The backend may send more fields than these; they are carried along untouched.
 
 /** ISO 8601 instant, for example "2024-03-05T08:00:00.000Z". */
-export type Instant = string;
+type Instant = string;
 /** Local calendar day "yyyy-MM-dd". */
 export type LocalDate = string;
 
@@ -186,7 +186,7 @@ export interface VerifyEmailResult {
 }
 
 export type StatisticsGroupBy = "activity" | "area";
-export type StatisticsPeriodType = "day" | "week" | "month" | "quarter" | "year" | "custom";
+type StatisticsPeriodType = "day" | "week" | "month" | "quarter" | "year" | "custom";
 export type HistoryPeriodType = "day" | "week" | "month";
 
 export interface StatisticsQuery {

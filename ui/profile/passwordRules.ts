@@ -14,7 +14,7 @@ export interface PasswordFields {
 export type PasswordField = keyof PasswordFields;
 export type PasswordErrors = Partial<Record<PasswordField, string>>;
 
-export const MIN_PASSWORD_LENGTH = 8;
+const MIN_PASSWORD_LENGTH = 8;
 
 /** Every message at once, one per field; an empty object when the form may be sent. */
 export function validatePasswordForm(fields: PasswordFields, mode: PasswordMode): PasswordErrors {

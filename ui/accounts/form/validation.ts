@@ -5,7 +5,7 @@ import type { ApiErrorBody } from "../../core/records";
 export type FieldErrors<Field extends string> = Partial<Record<Field, string>>;
 
 const EMAIL_FORMAT = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
-export const MIN_PASSWORD_LENGTH = 8;
+const MIN_PASSWORD_LENGTH = 8;
 
 /** Not trimmed: a leading or trailing space makes the address invalid. */
 export function emailError(email: string): string | undefined {
@@ -14,13 +14,13 @@ export function emailError(email: string): string | undefined {
   return undefined;
 }
 
-export function newPasswordError(password: string): string | undefined {
+function newPasswordError(password: string): string | undefined {
   if (password === "") return "Password is required";
   if (password.length < MIN_PASSWORD_LENGTH) return "Password must be at least 8 characters";
   return undefined;
 }
 
-export function confirmationError(password: string, confirmation: string): string | undefined {
+function confirmationError(password: string, confirmation: string): string | undefined {
   if (confirmation === "") return "Please confirm your password";
   if (confirmation !== password) return "Passwords do not match";
   return undefined;

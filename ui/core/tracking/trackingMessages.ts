@@ -3,7 +3,7 @@ import type { TimeEntry } from "../records";
 import { todayCreditSeconds } from "./timeRules";
 import type { TrackingState } from "./trackingState";
 
-export interface TrackedTimeCredit {
+interface TrackedTimeCredit {
   activityId: number;
   seconds: number;
 }

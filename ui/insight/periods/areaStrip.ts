@@ -1,7 +1,7 @@
 // The narrow strip at a row's left edge: red while the activity runs; else its areas' colours.
 import type { Area, AreaAssignment } from "../../core/records";
 
-export const RUNNING_STRIP = "#ef4444";
+const RUNNING_STRIP = "#ef4444";
 const UNKNOWN_AREA = "#9ca3af";
 
 export interface StripBand {

@@ -5,7 +5,7 @@ import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import type { TourScreen } from "./handOver";
 
 /** However a screen fares, its tour starts after this long. */
-export const READY_WAIT_MS = 4000;
+const READY_WAIT_MS = 4000;
 
 const store = () => useDataStore.getState();
 

@@ -18,4 +18,3 @@ export function activity(id: number, name: string, fields: Partial<Activity> = {
 
 export const WORK_AREA: Area = { id: 1, name: "Work", color: "#3b82f6" };
 export const HEALTH_AREA: Area = { id: 2, name: "Health", color: "#10b981" };
-export const LEISURE_AREA: Area = { id: 3, name: "Leisure", color: null };
