@@ -7,7 +7,7 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { LINK_BUTTON, OUTLINE_BUTTON } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
+import { TextField } from "../../core/ui/TextField";
 import { emailError, failureMessage, fieldErrorsOf, serverFieldError } from "../form/validation";
 
 export const GENERIC_FAILURE = "An error occurred. Please try again.";
@@ -74,6 +74,7 @@ export function ForgotPasswordPage() {
       {banner && <ErrorBanner message={banner} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="Email"
           value={email}
           onChange={(value) => {

@@ -7,7 +7,7 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { LINK_BUTTON, SOLID_BUTTON } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
+import { TextField } from "../../core/ui/TextField";
 import {
   failureMessage,
   fieldErrorsOf,
@@ -111,6 +111,7 @@ export function ResetPasswordContent() {
       {banner && <ErrorBanner message={banner} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="New Password"
           password
           value={newPassword}
@@ -122,6 +123,7 @@ export function ResetPasswordContent() {
           autoComplete="new-password"
         />
         <TextField
+          className="mb-4"
           label="Confirm New Password"
           password
           value={newPasswordConfirm}

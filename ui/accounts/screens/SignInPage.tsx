@@ -6,7 +6,7 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { TEXT_LINK } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
+import { TextField } from "../../core/ui/TextField";
 import {
   fieldErrorsOf,
   hasErrors,
@@ -76,6 +76,7 @@ export function SignInPage() {
       {error && !errors.email && !errors.password && <ErrorBanner message={error} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="Email"
           value={email}
           onChange={edit("email", setEmail)}
@@ -84,6 +85,7 @@ export function SignInPage() {
           autoComplete="email"
         />
         <TextField
+          className="mb-4"
           label="Password"
           password
           value={password}

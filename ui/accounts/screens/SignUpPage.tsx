@@ -7,7 +7,7 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { TEXT_LINK } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
+import { TextField } from "../../core/ui/TextField";
 import {
   fieldErrorsOf,
   hasErrors,
@@ -94,6 +94,7 @@ export function SignUpPage() {
       {showBanner && <ErrorBanner message={error} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="Email"
           value={email}
           onChange={edit("email", setEmail)}
@@ -102,6 +103,7 @@ export function SignUpPage() {
           autoComplete="email"
         />
         <TextField
+          className="mb-4"
           label="Password"
           password
           value={password}
@@ -111,6 +113,7 @@ export function SignUpPage() {
           autoComplete="new-password"
         />
         <TextField
+          className="mb-4"
           label="Confirm Password"
           password
           value={passwordConfirm}
