@@ -1,6 +1,6 @@
 import { ChevronDown } from "lucide-react";
 import { useState } from "react";
-import { isReportable } from "../catalogue/failures";
+import { isReportable } from "../core/api/failures";
 import { apiClient } from "../core/api/apiClient";
 import { useToast } from "../core/frame/toast/useToast";
 import { Button } from "../core/ui/Button";

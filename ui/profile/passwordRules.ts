@@ -1,4 +1,4 @@
-import { fieldMessage } from "../catalogue/failures";
+import { failureText, fieldMessage } from "../core/api/failures";
 
 // The password form's own checks, and how a refusal from the backend maps onto its fields.
 
@@ -62,6 +62,5 @@ export function passwordFailure(error: unknown): PasswordFailure {
     const general = fieldMessage(error, "error") ?? fieldMessage(error, "non_field_errors");
     return { fields, general: general ?? null };
   }
-  const message = error instanceof Error && error.message ? error.message : null;
-  return { fields, general: message ?? "An error occurred. Please try again." };
+  return { fields, general: failureText(error, "An error occurred. Please try again.") };
 }

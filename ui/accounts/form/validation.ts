@@ -1,5 +1,3 @@
-import type { ApiErrorBody } from "../../core/records";
-
 // Local checks of the account forms, in the order the screens report them.
 
 export type FieldErrors<Field extends string> = Partial<Record<Field, string>>;
@@ -62,27 +60,6 @@ export function validateNewPassword(newPassword: string, newPasswordConfirm: str
     newPassword: newPasswordError(newPassword),
     newPasswordConfirm: confirmationError(newPassword, newPasswordConfirm),
   });
-}
-
-/** A field's message in a failed request's body: a text as it is, a list's first element. */
-export function serverFieldError(body: ApiErrorBody | undefined, key: string): string | undefined {
-  const value = body?.[key];
-  if (typeof value === "string") return value;
-  if (Array.isArray(value) && value.length > 0) return String(value[0]);
-  return undefined;
-}
-
-/** The parsed error body a failed request carries, if any. */
-export function fieldErrorsOf(error: unknown): ApiErrorBody | undefined {
-  if (typeof error !== "object" || error === null) return undefined;
-  const body = (error as { fieldErrors?: unknown }).fieldErrors;
-  return typeof body === "object" && body !== null && !Array.isArray(body)
-    ? (body as ApiErrorBody)
-    : undefined;
-}
-
-export function failureMessage(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
 }
 
 /** Editing a field clears its error at once; the others stay until the next submit. */

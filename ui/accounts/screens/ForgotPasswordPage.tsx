@@ -8,7 +8,8 @@ import { LINK_BUTTON, OUTLINE_BUTTON } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
 import { TextField } from "../../core/ui/TextField";
-import { emailError, failureMessage, fieldErrorsOf, serverFieldError } from "../form/validation";
+import { emailError } from "../form/validation";
+import { failureText, fieldMessage } from "../../core/api/failures";
 
 export const GENERIC_FAILURE = "An error occurred. Please try again.";
 
@@ -31,9 +32,9 @@ export function ForgotPasswordPage() {
       await apiClient.forgotPassword(email);
       setSent(true);
     } catch (failure) {
-      const server = serverFieldError(fieldErrorsOf(failure), "email");
+      const server = fieldMessage(failure, "email");
       if (server) setFieldError(server);
-      else setBanner(failureMessage(failure, GENERIC_FAILURE));
+      else setBanner(failureText(failure, GENERIC_FAILURE));
     } finally {
       setBusy(false);
     }

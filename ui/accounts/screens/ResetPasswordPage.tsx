@@ -9,15 +9,13 @@ import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
 import { TextField } from "../../core/ui/TextField";
 import {
-  failureMessage,
-  fieldErrorsOf,
   hasErrors,
   presentErrors,
-  serverFieldError,
   validateNewPassword,
   withoutError,
   type FieldErrors,
 } from "../form/validation";
+import { failureText, fieldMessage } from "../../core/api/failures";
 import { GENERIC_FAILURE } from "./ForgotPasswordPage";
 
 type Field = "newPassword" | "newPasswordConfirm";
@@ -62,19 +60,18 @@ export function ResetPasswordContent() {
         void navigate("/signin");
       }, SIGNIN_REDIRECT_MS);
     } catch (failure) {
-      const body = fieldErrorsOf(failure);
       const server = presentErrors({
-        newPassword: serverFieldError(body, "new_password"),
-        newPasswordConfirm: serverFieldError(body, "new_password_confirm"),
+        newPassword: fieldMessage(failure, "new_password"),
+        newPasswordConfirm: fieldMessage(failure, "new_password_confirm"),
       });
       // A non-field error wins over a token error; both stay when field errors are shown.
       const bannerText =
-        serverFieldError(body, "non_field_errors") ?? serverFieldError(body, "token");
+        fieldMessage(failure, "non_field_errors") ?? fieldMessage(failure, "token");
       if (hasErrors(server)) {
         if (bannerText !== undefined) setBanner(bannerText);
         setErrors(server);
       } else {
-        setBanner(failureMessage(failure, GENERIC_FAILURE));
+        setBanner(failureText(failure, GENERIC_FAILURE));
       }
     } finally {
       setBusy(false);

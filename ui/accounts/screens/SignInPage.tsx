@@ -8,14 +8,13 @@ import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
 import { TextField } from "../../core/ui/TextField";
 import {
-  fieldErrorsOf,
   hasErrors,
   presentErrors,
-  serverFieldError,
   validateSignIn,
   withoutError,
   type FieldErrors,
 } from "../form/validation";
+import { fieldMessage } from "../../core/api/failures";
 import { SocialSignIn } from "./SocialSignIn";
 
 type Field = "email" | "password";
@@ -47,10 +46,9 @@ export function SignInPage() {
       await login(email, password);
       void navigate("/track");
     } catch (failure) {
-      const body = fieldErrorsOf(failure);
       const server = presentErrors({
-        email: serverFieldError(body, "email"),
-        password: serverFieldError(body, "password"),
+        email: fieldMessage(failure, "email"),
+        password: fieldMessage(failure, "password"),
       });
       if (hasErrors(server)) {
         setErrors(server);

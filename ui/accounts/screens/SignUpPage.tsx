@@ -9,14 +9,13 @@ import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
 import { TextField } from "../../core/ui/TextField";
 import {
-  fieldErrorsOf,
   hasErrors,
   presentErrors,
-  serverFieldError,
   validateSignUp,
   withoutError,
   type FieldErrors,
 } from "../form/validation";
+import { fieldMessage } from "../../core/api/failures";
 import { HumanVerification } from "../verification/HumanVerification";
 import { SocialSignIn } from "./SocialSignIn";
 
@@ -59,15 +58,14 @@ export function SignUpPage() {
       await signup(email, password, passwordConfirm, token, computerTimezone());
       void navigate("/onboarding");
     } catch (failure) {
-      const body = fieldErrorsOf(failure);
       const server = presentErrors({
-        email: serverFieldError(body, "email"),
-        password: serverFieldError(body, "password"),
+        email: fieldMessage(failure, "email"),
+        password: fieldMessage(failure, "password"),
         passwordConfirm:
-          serverFieldError(body, "password_confirm") ??
-          serverFieldError(body, "password_confirmation"),
+          fieldMessage(failure, "password_confirm") ??
+          fieldMessage(failure, "password_confirmation"),
       });
-      const verification = serverFieldError(body, "turnstile_token");
+      const verification = fieldMessage(failure, "turnstile_token");
       if (hasErrors(server) || verification !== undefined) {
         setErrors(server);
         setVerificationMessage(verification ?? "");

@@ -3,7 +3,7 @@ import { BACKEND_ORIGIN, CLIENT_VERSION } from "../settings";
 import { isDesktopShell, shellConfig } from "../shell";
 import { TokenStorage } from "../storage/tokenStorage";
 import { clientTypeFor, type ClientType } from "./clientType";
-import { errorMessageFor, isErrorBody } from "./errorMessage";
+import { errorMessageFor, isErrorBody } from "./failures";
 import { ApiRequestError, SessionExpiredError } from "./errors";
 
 const REQUEST_TIMEOUT_MS = 10_000;

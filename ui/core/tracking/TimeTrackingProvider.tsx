@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { apiClient } from "../api/apiClient";
 import { isSessionExpiredError } from "../api/errors";
+import { failureText } from "../api/failures";
 import type { IncomingLiveMessage } from "../live/liveMessages";
 import { useLiveChannel } from "../live/useLiveChannel";
 import { toLocalDate } from "../locale/localDate";
@@ -17,10 +18,6 @@ export const REFETCH_DELAY_MS = 500;
 
 const ignore = () => undefined;
 const nothing = () => undefined;
-
-function failureText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
 
 /** Loads the catalogue when the store holds none; the store sends nothing without a token. */
 function keepActivitiesPresent(): void {

@@ -1,5 +1,5 @@
 import { useCallback, useContext, useState } from "react";
-import { errorBodyOf } from "../../catalogue/failures";
+import { errorBodyOf } from "../../core/api/failures";
 import type { Activity } from "../../core/records";
 import { TimeTrackingContext } from "../../core/tracking/trackingContext";
 
