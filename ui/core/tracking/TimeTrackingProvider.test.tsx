@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deferred } from "../../testing/fakeFetch";
 import { installFakeWebSocket, lastSocket } from "../../testing/fakeWebSocket";
 import { setPageVisibility } from "../../testing/pageVisibility";
-import { timeEntry } from "../../testing/timeEntries";
+import { timeEntry } from "../../testing/records";
 import { apiClient } from "../api/apiClient";
 import { SessionExpiredError } from "../api/errors";
 import type { TimeEntry } from "../records";

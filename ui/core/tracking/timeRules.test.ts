@@ -1,23 +1,17 @@
 import { describe, expect, it } from "vitest";
-import type { TimeEntry } from "../records";
+import { timeEntry } from "../../testing/records";
 import { elapsedTodaySeconds, todayCreditSeconds } from "./timeRules";
 
 // Local wall-clock instants, so that the rules are checked against the computer's midnight.
 const at = (text: string) => new Date(text).getTime();
 const iso = (text: string) => new Date(text).toISOString();
 
-function entry(start: string, end: string | null, todayStart?: string): TimeEntry {
-  return {
-    id: 1,
-    activity_id: 7,
-    activity_name: "Sleep",
-    activity_icon: null,
-    activity_icon_color: null,
+function entry(start: string, end: string | null, todayStart?: string) {
+  return timeEntry({
     start_time: iso(start),
     end_time: end === null ? null : iso(end),
-    is_active: end === null,
     ...(todayStart && { today_start_time: iso(todayStart) }),
-  };
+  });
 }
 
 describe("elapsedTodaySeconds", () => {

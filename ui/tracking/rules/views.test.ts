@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { activity, area } from "../testing";
+import { activity, area } from "../../testing/records";
 import { groupByArea, groupByLetter, groupShare } from "./listGroups";
 import { periodSeconds, withPeriodTotals } from "./periodTotals";
 import {
@@ -121,7 +121,11 @@ describe("the tree", () => {
 });
 
 describe("list groups", () => {
-  const areas = [area(10, "Health"), area(20, "Work"), area(30, "Empty")];
+  const areas = [
+    area({ id: 10, name: "Health" }),
+    area({ id: 20, name: "Work" }),
+    area({ id: 30, name: "Empty" }),
+  ];
   const activities = [
     activity({
       id: 1,
