@@ -111,6 +111,7 @@ export function ResetPasswordContent() {
           className="mb-4"
           label="New Password"
           password
+          revealSkipsTab
           value={newPassword}
           onChange={edit("newPassword", setNewPassword)}
           error={errors.newPassword}
@@ -123,6 +124,7 @@ export function ResetPasswordContent() {
           className="mb-4"
           label="Confirm New Password"
           password
+          revealSkipsTab
           value={newPasswordConfirm}
           onChange={edit("newPasswordConfirm", setNewPasswordConfirm)}
           error={errors.newPasswordConfirm}

@@ -75,12 +75,12 @@ describe("sign in", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
-  it("hides the password until the eye button, reached by Tab like the profile's, shows it", () => {
+  it("hides the password until the eye button, which Tab skips, shows it", () => {
     renderAccountScreen("/signin");
     const password = screen.getByLabelText("Password");
     expect(password.getAttribute("type")).toBe("password");
     const eye = screen.getByRole("button", { name: "Show password" });
-    expect(eye.tabIndex).toBe(0);
+    expect(eye.tabIndex).toBe(-1);
     expect(eye.getAttribute("aria-controls")).toBe(password.id);
     fireEvent.click(eye);
     expect(password.getAttribute("type")).toBe("text");

@@ -86,6 +86,7 @@ export function SignInPage() {
           className="mb-4"
           label="Password"
           password
+          revealSkipsTab
           value={password}
           onChange={edit("password", setPassword)}
           error={errors.password}

@@ -104,6 +104,7 @@ export function SignUpPage() {
           className="mb-4"
           label="Password"
           password
+          revealSkipsTab
           value={password}
           onChange={edit("password", setPassword)}
           error={errors.password}
@@ -114,6 +115,7 @@ export function SignUpPage() {
           className="mb-4"
           label="Confirm Password"
           password
+          revealSkipsTab
           value={passwordConfirm}
           onChange={edit("passwordConfirm", setPasswordConfirm)}
           error={errors.passwordConfirm}

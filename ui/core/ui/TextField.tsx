@@ -19,10 +19,15 @@ interface TextFieldProps extends Omit<ComponentProps<"input">, "onChange" | "val
   error?: string | null | undefined;
   hint?: string;
   /**
-   * Hides the characters, with an eye button at the right end that shows them; the button is a
-   * stop of the Tab order like any other and is disabled with the field.
+   * Hides the characters, with an eye button at the right end that shows them; the button is
+   * disabled with the field.
    */
   password?: boolean;
+  /**
+   * Leaves the eye button out of the Tab order, so that Tab goes from the password straight to
+   * what follows it (the account screens' forms, as GNOME's own password entries do).
+   */
+  revealSkipsTab?: boolean;
 }
 
 /** A labelled one-line text field with its error under it. */
@@ -33,6 +38,7 @@ export function TextField({
   error,
   hint,
   password = false,
+  revealSkipsTab = false,
   className,
   id,
   type = "text",
@@ -75,6 +81,7 @@ export function TextField({
           <button
             type="button"
             disabled={disabled}
+            tabIndex={revealSkipsTab ? -1 : undefined}
             aria-label={shown ? "Hide password" : "Show password"}
             aria-controls={inputId}
             className={cx(
