@@ -1,10 +1,8 @@
 import { BrowserRouter } from "react-router";
 import { ClarityProvider } from "../core/frame/ClarityProvider";
 import { CredentialStoreNotice } from "../core/frame/credentials/CredentialStoreNotice";
-import { DialogProvider } from "../core/frame/dialogs/DialogProvider";
 import { ErrorBoundary } from "../core/frame/ErrorBoundary";
 import { GlobalErrorHandler } from "../core/frame/GlobalErrorHandler";
-import { GoogleProvider } from "../core/frame/GoogleProvider";
 import { PageVisibilityProvider } from "../core/frame/animations/PageVisibilityProvider";
 import { ResendVerificationProvider } from "../core/frame/resendVerification/ResendVerificationProvider";
 import { NativeThemeSync } from "../core/frame/theme/NativeThemeSync";
@@ -13,7 +11,7 @@ import { TimezoneMismatchBanner } from "../core/frame/timezone/TimezoneMismatchB
 import { ToastProvider } from "../core/frame/toast/ToastProvider";
 import { AuthProvider } from "../core/session/AuthProvider";
 import { OnboardingTourLauncher } from "../onboarding/OnboardingTourLauncher";
-import { TimeTrackingProvider } from "../tracking/state/TimeTrackingProvider";
+import { TimeTrackingProvider } from "../core/tracking/TimeTrackingProvider";
 import { AppRoutes } from "./AppRoutes";
 import { DesktopAppShell } from "./frame/DesktopAppShell";
 import { DesktopSidebar } from "./frame/DesktopSidebar";
@@ -32,30 +30,26 @@ export function AppFrame() {
     <ThemeProvider>
       <GlobalErrorHandler>
         <PageVisibilityProvider>
-          <GoogleProvider>
-            <AuthProvider>
-              <TimeTrackingProvider>
-                <ToastProvider>
-                  <ResendVerificationProvider>
-                    <DialogProvider>
-                      <ErrorBoundary>
-                        <ClarityProvider>
-                          <NativeThemeSync />
-                          <CredentialStoreNotice />
-                          <DesktopSidebar />
-                          <DesktopAppShell>
-                            <TimezoneMismatchBanner />
-                            <AppRoutes />
-                            <OnboardingTourLauncher />
-                          </DesktopAppShell>
-                        </ClarityProvider>
-                      </ErrorBoundary>
-                    </DialogProvider>
-                  </ResendVerificationProvider>
-                </ToastProvider>
-              </TimeTrackingProvider>
-            </AuthProvider>
-          </GoogleProvider>
+          <AuthProvider>
+            <TimeTrackingProvider>
+              <ToastProvider>
+                <ResendVerificationProvider>
+                  <ErrorBoundary>
+                    <ClarityProvider>
+                      <NativeThemeSync />
+                      <CredentialStoreNotice />
+                      <DesktopSidebar />
+                      <DesktopAppShell>
+                        <TimezoneMismatchBanner />
+                        <AppRoutes />
+                        <OnboardingTourLauncher />
+                      </DesktopAppShell>
+                    </ClarityProvider>
+                  </ErrorBoundary>
+                </ResendVerificationProvider>
+              </ToastProvider>
+            </TimeTrackingProvider>
+          </AuthProvider>
         </PageVisibilityProvider>
       </GlobalErrorHandler>
     </ThemeProvider>

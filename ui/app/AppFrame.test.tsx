@@ -3,7 +3,7 @@ import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridge } from "../testing/fakeBridge";
 import { FakeWebSocket, installFakeWebSocket } from "../testing/fakeWebSocket";
 import { renderAt, shownLocation } from "../testing/renderAt";
-import { timeEntry } from "../testing/timeEntries";
+import { timeEntry } from "../testing/records";
 import { storeSignedInUser, user } from "../testing/users";
 import { apiClient } from "../core/api/apiClient";
 import { CREDENTIAL_STORE_NOTICE } from "../core/frame/credentials/CredentialStoreNotice";

@@ -1,13 +1,13 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import { ActivityPicker, type ActivityPickerProps } from "./ActivityPicker.tsx";
-import type { PickableActivity } from "./activityOptions.ts";
+import { activity } from "../testing/records";
 
-const activities: PickableActivity[] = [
-  { id: 1, name: "Reading", icon: "📚", icon_color: null, trackable: true },
-  { id: 2, name: "éclair baking", icon: "icon:cake", icon_color: "#ef4444", trackable: true },
-  { id: 3, name: "Work", icon: null, icon_color: null, trackable: false },
-  { id: 4, name: "apple picking", icon: null, icon_color: null, trackable: true },
+const activities = [
+  activity({ id: 1, name: "Reading", icon: "📚" }),
+  activity({ id: 2, name: "éclair baking", icon: "icon:cake", icon_color: "#ef4444" }),
+  activity({ id: 3, name: "Work", trackable: false }),
+  activity({ id: 4, name: "apple picking" }),
 ];
 
 function renderPicker(props: Partial<ActivityPickerProps> = {}) {

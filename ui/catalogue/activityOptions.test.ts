@@ -1,9 +1,8 @@
 import { describe, expect, it } from "vitest";
+import { activity as record } from "../testing/records";
 import { activityOptions, nameMatches, type PickableActivity } from "./activityOptions.ts";
 
-function activity(id: number, name: string, trackable = true): PickableActivity {
-  return { id, name, icon: null, icon_color: null, trackable };
-}
+const activity = (id: number, name: string, trackable = true) => record({ id, name, trackable });
 
 const names = (list: PickableActivity[]) => list.map((a) => a.name);
 

@@ -1,7 +1,7 @@
 // The glyph of every icon key. One named import per glyph keeps the bundle to the glyphs listed;
 // the table is large, so screens load this module on demand (see iconGlyphStore.ts).
 import type { IconType } from "react-icons";
-import { type IconKey, iconKeyOf } from "./iconKeys.ts";
+import type { IconKey } from "./iconKeys.ts";
 import {
   AiFillCheckCircle,
   AiFillEye,
@@ -1177,9 +1177,3 @@ export const ICON_GLYPHS = {
   sailboatgi: GiSailboat,
   fishing: GiFishingPole,
 } satisfies Record<IconKey, IconType>;
-
-/** The glyph an icon value names: "icon:" followed by a key of the table; else null. */
-export function lookupIcon(value: string | null | undefined): IconType | null {
-  const key = iconKeyOf(value);
-  return key === null ? null : ICON_GLYPHS[key];
-}

@@ -593,7 +593,7 @@ export const ICON_PREFIX = "icon:";
 
 const KEY_SET: ReadonlySet<string> = new Set(ICON_KEYS);
 
-export function isIconKey(key: string): key is IconKey {
+function isIconKey(key: string): key is IconKey {
   return KEY_SET.has(key);
 }
 

@@ -1,9 +1,10 @@
 import { describe, expect, it } from "vitest";
 import { countryFlagCode } from "./flags.ts";
 import { FaRunning } from "react-icons/fa";
-import { ICON_GLYPHS, lookupIcon } from "./iconGlyphs.ts";
+import { ICON_GLYPHS } from "./iconGlyphs.ts";
+import { iconKeyOf } from "./iconKeys.ts";
 
-describe("lookupIcon", () => {
+describe("an icon value's glyph", () => {
   it.each([
     ["icon:running", FaRunning],
     ["icon:d20", ICON_GLYPHS.d20],
@@ -18,7 +19,8 @@ describe("lookupIcon", () => {
     [null, null],
     [undefined, null],
   ])("%j gives the right glyph or none", (value, glyph) => {
-    expect(lookupIcon(value)).toBe(glyph);
+    const key = iconKeyOf(value);
+    expect(key === null ? null : ICON_GLYPHS[key]).toBe(glyph);
   });
 });
 

@@ -1,6 +1,7 @@
 import { act, renderHook, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setPageVisibility } from "../testing/pageVisibility";
+import { activity as record } from "../testing/records";
 import { apiClient } from "../core/api/apiClient";
 import { ApiRequestError, SessionExpiredError } from "../core/api/errors";
 import { ToastProvider } from "../core/frame/toast/ToastProvider";
@@ -10,19 +11,7 @@ import { useDataStore } from "../core/store/dataStore";
 import { FRESHNESS_MS } from "../core/store/dataStoreState";
 import { useActivities, VISIBILITY_REFETCH_MS } from "./useActivities";
 
-function activity(id: number, name = `Activity ${id}`): Activity {
-  return {
-    id,
-    name,
-    icon: null,
-    icon_color: null,
-    parent_id: null,
-    order: id,
-    trackable: true,
-    assignments: [],
-    goal: null,
-  };
-}
+const activity = (id: number, name = `Activity ${String(id)}`) => record({ id, name, order: id });
 
 const FIELDS: ActivityFields = {
   name: "Tennis",

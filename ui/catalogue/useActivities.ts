@@ -3,7 +3,7 @@ import { useToast } from "../core/frame/toast/useToast";
 import type { Activity, ActivityFields, ActivityReorderResult } from "../core/records";
 import { TokenStorage } from "../core/storage/tokenStorage";
 import { useDataStore } from "../core/store/dataStore";
-import { errorBodyOf, failureText, hasFieldErrors, isReportable } from "./failures";
+import { errorBodyOf, failureText, hasFieldErrors, isReportable } from "../core/api/failures";
 
 /** Coming back to the window after longer than this reloads the catalogue. */
 export const VISIBILITY_REFETCH_MS = 5_000;

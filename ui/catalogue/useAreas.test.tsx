@@ -3,12 +3,12 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { apiClient } from "../core/api/apiClient";
 import { ApiRequestError, SessionExpiredError } from "../core/api/errors";
 import { ToastProvider } from "../core/frame/toast/ToastProvider";
-import type { Area } from "../core/records";
 import { TokenStorage } from "../core/storage/tokenStorage";
 import { useDataStore } from "../core/store/dataStore";
+import { area as areaRecord } from "../testing/records";
 import { useAreas } from "./useAreas";
 
-const area = (id: number, name = `Area ${id}`): Area => ({ id, name, color: null });
+const area = (id: number, name = `Area ${String(id)}`) => areaRecord({ id, name });
 
 const toasts = () =>
   screen.queryAllByRole("alert").map((alert) => [alert.textContent, alert.dataset.variant]);

@@ -3,7 +3,7 @@ import { useToast } from "../core/frame/toast/useToast";
 import type { Area, AreaFields, AreaReorderResult } from "../core/records";
 import { TokenStorage } from "../core/storage/tokenStorage";
 import { useDataStore } from "../core/store/dataStore";
-import { failureText, hasFieldErrors, isReportable } from "./failures";
+import { failureText, hasFieldErrors, isReportable } from "../core/api/failures";
 
 export interface AreasApi {
   areas: Area[];

@@ -2,7 +2,7 @@
 // The backend may send more fields than these; they are carried along untouched.
 
 /** ISO 8601 instant, for example "2024-03-05T08:00:00.000Z". */
-export type Instant = string;
+type Instant = string;
 /** Local calendar day "yyyy-MM-dd". */
 export type LocalDate = string;
 
@@ -185,13 +185,8 @@ export interface VerifyEmailResult {
   user?: User | null;
 }
 
-export interface DeletableCheck {
-  canDelete: boolean;
-  timeEntryCount: number;
-}
-
 export type StatisticsGroupBy = "activity" | "area";
-export type StatisticsPeriodType = "day" | "week" | "month" | "quarter" | "year" | "custom";
+type StatisticsPeriodType = "day" | "week" | "month" | "quarter" | "year" | "custom";
 export type HistoryPeriodType = "day" | "week" | "month";
 
 export interface StatisticsQuery {
@@ -210,12 +205,6 @@ export interface StatisticsHistoryQuery {
   count?: number;
   offset?: number;
   weekStartDay?: number;
-}
-
-export interface TimeEntryFilter {
-  start_date?: LocalDate;
-  end_date?: LocalDate;
-  activity_id?: number;
 }
 
 export interface AdjustBoundaryRequest {

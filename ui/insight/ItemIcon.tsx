@@ -9,7 +9,7 @@ interface PaintDotProps {
 }
 
 /** A round swatch in a row's colour or gradient. */
-export function PaintDot({ paint, className }: PaintDotProps) {
+function PaintDot({ paint, className }: PaintDotProps) {
   return (
     <span
       aria-hidden

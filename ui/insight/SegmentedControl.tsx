@@ -2,7 +2,7 @@ import type { ReactNode } from "react";
 import { cx } from "../core/ui/cx";
 import { FOCUS_RING } from "../core/ui/styles";
 
-export interface Segment<T extends string> {
+interface Segment<T extends string> {
   value: T;
   label: string;
   /** The pointer's hint, also read as the button's description. */

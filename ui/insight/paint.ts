@@ -2,7 +2,7 @@
 // gradient through several (an activity split over areas).
 import type { Area, AreaAssignment } from "../core/records";
 
-export const FALLBACK_COLOR = "#3b82f6";
+const FALLBACK_COLOR = "#3b82f6";
 
 export interface Paint {
   color: string;
@@ -45,7 +45,7 @@ export function paintBackground(paint: Paint): string {
  * The colours of an activity's areas in assignment order, leaving out areas that are unknown or
  * have no colour.
  */
-export function assignedAreaColors(
+function assignedAreaColors(
   assignments: readonly AreaAssignment[] | null | undefined,
   areas: readonly Area[],
 ): string[] {

@@ -3,7 +3,7 @@ import { isSessionExpiredError } from "../core/api/errors";
 import type { User } from "../core/records";
 import { useDataStore } from "../core/store/dataStore";
 
-export const COMPLETE_FAILURE_LOG = "Failed to complete onboarding:";
+const COMPLETE_FAILURE_LOG = "Failed to complete onboarding:";
 
 function report(error: unknown): void {
   // An ended session is on its way to the sign-in screen: nothing to say.

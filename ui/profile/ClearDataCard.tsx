@@ -1,6 +1,6 @@
 import { apiClient } from "../core/api/apiClient";
 import { useDataStore } from "../core/store/dataStore";
-import { useTimeTracking } from "../tracking/state/useTimeTracking";
+import { useTimeTracking } from "../core/tracking/useTimeTracking";
 import { ConfirmationWord, DangerCard } from "./DangerCard";
 
 /** Removes the areas, activities and history of the account; the account itself stays. */

@@ -1,6 +1,6 @@
 import { CheckCircle2, ChevronDown } from "lucide-react";
 import { useEffect, useId, useRef, useState, type ReactNode } from "react";
-import { failureText, isReportable } from "../catalogue/failures";
+import { failureText, isReportable } from "../core/api/failures";
 import { Button } from "../core/ui/Button";
 import { Card } from "../core/ui/Card";
 import { Collapsible, CollapsibleContent, CollapsibleTrigger } from "../core/ui/Collapsible";

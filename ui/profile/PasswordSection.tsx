@@ -1,11 +1,11 @@
 import { ChevronDown } from "lucide-react";
 import { useState } from "react";
-import { isReportable } from "../catalogue/failures";
+import { isReportable } from "../core/api/failures";
 import { apiClient } from "../core/api/apiClient";
 import { useToast } from "../core/frame/toast/useToast";
 import { Button } from "../core/ui/Button";
 import { Collapsible, CollapsibleContent, CollapsibleTrigger } from "../core/ui/Collapsible";
-import { PasswordField } from "./PasswordField";
+import { TextField } from "../core/ui/TextField";
 import {
   passwordFailure,
   validatePasswordForm,
@@ -96,7 +96,8 @@ function PasswordForm({ mode, onCreated }: PasswordFormProps) {
       className="flex max-w-sm flex-col gap-4"
     >
       {mode === "change" && (
-        <PasswordField
+        <TextField
+          password
           label="Current Password"
           placeholder="Enter current password"
           autoComplete="current-password"
@@ -106,7 +107,8 @@ function PasswordForm({ mode, onCreated }: PasswordFormProps) {
           disabled={sending}
         />
       )}
-      <PasswordField
+      <TextField
+        password
         label="New Password"
         placeholder="Enter new password"
         autoComplete="new-password"
@@ -116,7 +118,8 @@ function PasswordForm({ mode, onCreated }: PasswordFormProps) {
         error={errors.new_password}
         disabled={sending}
       />
-      <PasswordField
+      <TextField
+        password
         label="Confirm New Password"
         placeholder="Confirm new password"
         autoComplete="new-password"

@@ -2,10 +2,10 @@ import { fireEvent, screen, waitFor, within } from "@testing-library/react";
 import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installBridge } from "../testing/fakeBridge";
 import { installFakeWebSocket } from "../testing/fakeWebSocket";
-import { renderAt, shownLocation } from "../testing/renderAt";
+import { shownLocation } from "../testing/renderAt";
+import { renderAppAt } from "../testing/renderApp";
 import { tokenExpiringIn } from "../testing/tokens";
 import { storeSignedInUser, user } from "../testing/users";
-import { AppFrame } from "../app/App";
 import { apiClient } from "../core/api/apiClient";
 import { ApiRequestError } from "../core/api/errors";
 import { loadPageLocation } from "../core/pageLocation";
@@ -32,7 +32,7 @@ beforeEach(() => {
 async function showProfile(fields: Partial<User> = {}) {
   const stored = storeSignedInUser(fields);
   vi.spyOn(apiClient, "getProfile").mockResolvedValue(stored);
-  renderAt("/profile", <AppFrame />);
+  renderAppAt("/profile");
   await screen.findByRole("heading", { name: "Profile" });
   return stored;
 }

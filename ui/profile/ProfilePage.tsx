@@ -1,6 +1,6 @@
 import { LogOut } from "lucide-react";
 import { useCallback, useEffect } from "react";
-import { isReportable } from "../catalogue/failures";
+import { isReportable } from "../core/api/failures";
 import { apiClient } from "../core/api/apiClient";
 import { PageHeader } from "../core/frame/PageHeader";
 import { Spinner } from "../core/frame/ui/Spinner";

@@ -2,7 +2,7 @@ import type { SocialAccount } from "../core/records";
 import { Section } from "./Section";
 
 /** "google" → "Google". */
-export function providerName(provider: string): string {
+function providerName(provider: string): string {
   return provider.charAt(0).toUpperCase() + provider.slice(1);
 }
 

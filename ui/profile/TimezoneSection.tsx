@@ -1,6 +1,6 @@
 import { Check } from "lucide-react";
 import { useId, useState } from "react";
-import { failureText, fieldMessage, isReportable } from "../catalogue/failures";
+import { failureText, fieldMessage, isReportable } from "../core/api/failures";
 import { apiClient } from "../core/api/apiClient";
 import { Spinner } from "../core/frame/ui/Spinner";
 import type { User } from "../core/records";

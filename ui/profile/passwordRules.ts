@@ -1,4 +1,4 @@
-import { fieldMessage } from "../catalogue/failures";
+import { failureText, fieldMessage } from "../core/api/failures";
 
 // The password form's own checks, and how a refusal from the backend maps onto its fields.
 
@@ -14,7 +14,7 @@ export interface PasswordFields {
 export type PasswordField = keyof PasswordFields;
 export type PasswordErrors = Partial<Record<PasswordField, string>>;
 
-export const MIN_PASSWORD_LENGTH = 8;
+const MIN_PASSWORD_LENGTH = 8;
 
 /** Every message at once, one per field; an empty object when the form may be sent. */
 export function validatePasswordForm(fields: PasswordFields, mode: PasswordMode): PasswordErrors {
@@ -62,6 +62,5 @@ export function passwordFailure(error: unknown): PasswordFailure {
     const general = fieldMessage(error, "error") ?? fieldMessage(error, "non_field_errors");
     return { fields, general: general ?? null };
   }
-  const message = error instanceof Error && error.message ? error.message : null;
-  return { fields, general: message ?? "An error occurred. Please try again." };
+  return { fields, general: failureText(error, "An error occurred. Please try again.") };
 }

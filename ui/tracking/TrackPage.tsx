@@ -20,7 +20,7 @@ import { useScrollMemory } from "./screen/useScrollMemory";
 import { useTrackChoices } from "./screen/useTrackChoices";
 import { useTrackRefresh } from "./screen/useTrackRefresh";
 import { ViewSelector } from "./screen/ViewSelector";
-import { useTimeTracking } from "./state/useTimeTracking";
+import { useTimeTracking } from "../core/tracking/useTimeTracking";
 
 /** The track screen ("/track"), loaded as its own chunk. */
 export function TrackPage() {

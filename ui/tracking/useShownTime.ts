@@ -1,8 +1,8 @@
 import { useState } from "react";
 import { toLocalDate } from "../core/locale/localDate";
 import { initialShownTime, nextShownTime, sameShownTimeState } from "./rules/shownTime";
-import { elapsedTodaySeconds } from "./state/timeRules";
-import { useSecondTick } from "./state/useSecondTick";
+import { elapsedTodaySeconds } from "../core/tracking/timeRules";
+import { useSecondTick } from "../core/tracking/useSecondTick";
 
 /**
  * The seconds a tile or row shows (base + carry + running). Only a row whose activity runs

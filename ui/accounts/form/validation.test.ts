@@ -1,11 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  emailError,
-  serverFieldError,
-  validateNewPassword,
-  validateSignIn,
-  validateSignUp,
-} from "./validation";
+import { emailError, validateNewPassword, validateSignIn, validateSignUp } from "./validation";
 
 describe("e-mail format", () => {
   it.each([
@@ -46,19 +40,5 @@ describe("form checks", () => {
       newPassword: "Password must be at least 8 characters",
       newPasswordConfirm: "Passwords do not match",
     });
-  });
-});
-
-describe("server field errors", () => {
-  it.each([
-    [{ email: "Taken" }, "Taken"],
-    [{ email: ["First", "Second"] }, "First"],
-    [{ email: [] }, undefined],
-    [{ email: 42 }, undefined],
-    [{ email: { nested: "x" } }, undefined],
-    [{ detail: "Other" }, undefined],
-    [undefined, undefined],
-  ])("%j → %s", (body, message) => {
-    expect(serverFieldError(body, "email")).toBe(message);
   });
 });

@@ -1,11 +1,9 @@
-import type { ApiErrorBody } from "../../core/records";
-
 // Local checks of the account forms, in the order the screens report them.
 
 export type FieldErrors<Field extends string> = Partial<Record<Field, string>>;
 
 const EMAIL_FORMAT = /^[^\s@]+@[^\s@]+\.[^\s@]+$/;
-export const MIN_PASSWORD_LENGTH = 8;
+const MIN_PASSWORD_LENGTH = 8;
 
 /** Not trimmed: a leading or trailing space makes the address invalid. */
 export function emailError(email: string): string | undefined {
@@ -14,13 +12,13 @@ export function emailError(email: string): string | undefined {
   return undefined;
 }
 
-export function newPasswordError(password: string): string | undefined {
+function newPasswordError(password: string): string | undefined {
   if (password === "") return "Password is required";
   if (password.length < MIN_PASSWORD_LENGTH) return "Password must be at least 8 characters";
   return undefined;
 }
 
-export function confirmationError(password: string, confirmation: string): string | undefined {
+function confirmationError(password: string, confirmation: string): string | undefined {
   if (confirmation === "") return "Please confirm your password";
   if (confirmation !== password) return "Passwords do not match";
   return undefined;
@@ -62,27 +60,6 @@ export function validateNewPassword(newPassword: string, newPasswordConfirm: str
     newPassword: newPasswordError(newPassword),
     newPasswordConfirm: confirmationError(newPassword, newPasswordConfirm),
   });
-}
-
-/** A field's message in a failed request's body: a text as it is, a list's first element. */
-export function serverFieldError(body: ApiErrorBody | undefined, key: string): string | undefined {
-  const value = body?.[key];
-  if (typeof value === "string") return value;
-  if (Array.isArray(value) && value.length > 0) return String(value[0]);
-  return undefined;
-}
-
-/** The parsed error body a failed request carries, if any. */
-export function fieldErrorsOf(error: unknown): ApiErrorBody | undefined {
-  if (typeof error !== "object" || error === null) return undefined;
-  const body = (error as { fieldErrors?: unknown }).fieldErrors;
-  return typeof body === "object" && body !== null && !Array.isArray(body)
-    ? (body as ApiErrorBody)
-    : undefined;
-}
-
-export function failureMessage(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
 }
 
 /** Editing a field clears its error at once; the others stay until the next submit. */

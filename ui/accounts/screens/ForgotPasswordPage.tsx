@@ -7,8 +7,9 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { LINK_BUTTON, OUTLINE_BUTTON } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
-import { emailError, failureMessage, fieldErrorsOf, serverFieldError } from "../form/validation";
+import { TextField } from "../../core/ui/TextField";
+import { emailError } from "../form/validation";
+import { failureText, fieldMessage } from "../../core/api/failures";
 
 export const GENERIC_FAILURE = "An error occurred. Please try again.";
 
@@ -31,9 +32,9 @@ export function ForgotPasswordPage() {
       await apiClient.forgotPassword(email);
       setSent(true);
     } catch (failure) {
-      const server = serverFieldError(fieldErrorsOf(failure), "email");
+      const server = fieldMessage(failure, "email");
       if (server) setFieldError(server);
-      else setBanner(failureMessage(failure, GENERIC_FAILURE));
+      else setBanner(failureText(failure, GENERIC_FAILURE));
     } finally {
       setBusy(false);
     }
@@ -74,6 +75,7 @@ export function ForgotPasswordPage() {
       {banner && <ErrorBanner message={banner} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="Email"
           value={email}
           onChange={(value) => {

@@ -7,17 +7,15 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { LINK_BUTTON, SOLID_BUTTON } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
+import { TextField } from "../../core/ui/TextField";
 import {
-  failureMessage,
-  fieldErrorsOf,
   hasErrors,
   presentErrors,
-  serverFieldError,
   validateNewPassword,
   withoutError,
   type FieldErrors,
 } from "../form/validation";
+import { failureText, fieldMessage } from "../../core/api/failures";
 import { GENERIC_FAILURE } from "./ForgotPasswordPage";
 
 type Field = "newPassword" | "newPasswordConfirm";
@@ -62,19 +60,18 @@ export function ResetPasswordContent() {
         void navigate("/signin");
       }, SIGNIN_REDIRECT_MS);
     } catch (failure) {
-      const body = fieldErrorsOf(failure);
       const server = presentErrors({
-        newPassword: serverFieldError(body, "new_password"),
-        newPasswordConfirm: serverFieldError(body, "new_password_confirm"),
+        newPassword: fieldMessage(failure, "new_password"),
+        newPasswordConfirm: fieldMessage(failure, "new_password_confirm"),
       });
       // A non-field error wins over a token error; both stay when field errors are shown.
       const bannerText =
-        serverFieldError(body, "non_field_errors") ?? serverFieldError(body, "token");
+        fieldMessage(failure, "non_field_errors") ?? fieldMessage(failure, "token");
       if (hasErrors(server)) {
         if (bannerText !== undefined) setBanner(bannerText);
         setErrors(server);
       } else {
-        setBanner(failureMessage(failure, GENERIC_FAILURE));
+        setBanner(failureText(failure, GENERIC_FAILURE));
       }
     } finally {
       setBusy(false);
@@ -111,8 +108,10 @@ export function ResetPasswordContent() {
       {banner && <ErrorBanner message={banner} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="New Password"
           password
+          revealSkipsTab
           value={newPassword}
           onChange={edit("newPassword", setNewPassword)}
           error={errors.newPassword}
@@ -122,8 +121,10 @@ export function ResetPasswordContent() {
           autoComplete="new-password"
         />
         <TextField
+          className="mb-4"
           label="Confirm New Password"
           password
+          revealSkipsTab
           value={newPasswordConfirm}
           onChange={edit("newPasswordConfirm", setNewPasswordConfirm)}
           error={errors.newPasswordConfirm}

@@ -75,12 +75,13 @@ describe("sign in", () => {
     expect(screen.queryByRole("alert")).toBeNull();
   });
 
-  it("hides the password until the eye button shows it", () => {
+  it("hides the password until the eye button, which Tab skips, shows it", () => {
     renderAccountScreen("/signin");
     const password = screen.getByLabelText("Password");
     expect(password.getAttribute("type")).toBe("password");
     const eye = screen.getByRole("button", { name: "Show password" });
     expect(eye.tabIndex).toBe(-1);
+    expect(eye.getAttribute("aria-controls")).toBe(password.id);
     fireEvent.click(eye);
     expect(password.getAttribute("type")).toBe("text");
     expect(screen.getByRole("button", { name: "Hide password" })).toBeTruthy();

@@ -6,16 +6,15 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { TEXT_LINK } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
+import { TextField } from "../../core/ui/TextField";
 import {
-  fieldErrorsOf,
   hasErrors,
   presentErrors,
-  serverFieldError,
   validateSignIn,
   withoutError,
   type FieldErrors,
 } from "../form/validation";
+import { fieldMessage } from "../../core/api/failures";
 import { SocialSignIn } from "./SocialSignIn";
 
 type Field = "email" | "password";
@@ -47,10 +46,9 @@ export function SignInPage() {
       await login(email, password);
       void navigate("/track");
     } catch (failure) {
-      const body = fieldErrorsOf(failure);
       const server = presentErrors({
-        email: serverFieldError(body, "email"),
-        password: serverFieldError(body, "password"),
+        email: fieldMessage(failure, "email"),
+        password: fieldMessage(failure, "password"),
       });
       if (hasErrors(server)) {
         setErrors(server);
@@ -76,6 +74,7 @@ export function SignInPage() {
       {error && !errors.email && !errors.password && <ErrorBanner message={error} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="Email"
           value={email}
           onChange={edit("email", setEmail)}
@@ -84,8 +83,10 @@ export function SignInPage() {
           autoComplete="email"
         />
         <TextField
+          className="mb-4"
           label="Password"
           password
+          revealSkipsTab
           value={password}
           onChange={edit("password", setPassword)}
           error={errors.password}

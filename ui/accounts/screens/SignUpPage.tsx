@@ -7,16 +7,15 @@ import { AuthScreen, CardTitle } from "../form/AuthScreen";
 import { TEXT_LINK } from "../form/buttonStyles";
 import { ErrorBanner } from "../form/ErrorBanner";
 import { SubmitButton } from "../form/SubmitButton";
-import { TextField } from "../form/TextField";
+import { TextField } from "../../core/ui/TextField";
 import {
-  fieldErrorsOf,
   hasErrors,
   presentErrors,
-  serverFieldError,
   validateSignUp,
   withoutError,
   type FieldErrors,
 } from "../form/validation";
+import { fieldMessage } from "../../core/api/failures";
 import { HumanVerification } from "../verification/HumanVerification";
 import { SocialSignIn } from "./SocialSignIn";
 
@@ -59,15 +58,14 @@ export function SignUpPage() {
       await signup(email, password, passwordConfirm, token, computerTimezone());
       void navigate("/onboarding");
     } catch (failure) {
-      const body = fieldErrorsOf(failure);
       const server = presentErrors({
-        email: serverFieldError(body, "email"),
-        password: serverFieldError(body, "password"),
+        email: fieldMessage(failure, "email"),
+        password: fieldMessage(failure, "password"),
         passwordConfirm:
-          serverFieldError(body, "password_confirm") ??
-          serverFieldError(body, "password_confirmation"),
+          fieldMessage(failure, "password_confirm") ??
+          fieldMessage(failure, "password_confirmation"),
       });
-      const verification = serverFieldError(body, "turnstile_token");
+      const verification = fieldMessage(failure, "turnstile_token");
       if (hasErrors(server) || verification !== undefined) {
         setErrors(server);
         setVerificationMessage(verification ?? "");
@@ -94,6 +92,7 @@ export function SignUpPage() {
       {showBanner && <ErrorBanner message={error} />}
       <form noValidate onSubmit={(event) => void submit(event)}>
         <TextField
+          className="mb-4"
           label="Email"
           value={email}
           onChange={edit("email", setEmail)}
@@ -102,8 +101,10 @@ export function SignUpPage() {
           autoComplete="email"
         />
         <TextField
+          className="mb-4"
           label="Password"
           password
+          revealSkipsTab
           value={password}
           onChange={edit("password", setPassword)}
           error={errors.password}
@@ -111,8 +112,10 @@ export function SignUpPage() {
           autoComplete="new-password"
         />
         <TextField
+          className="mb-4"
           label="Confirm Password"
           password
+          revealSkipsTab
           value={passwordConfirm}
           onChange={edit("passwordConfirm", setPasswordConfirm)}
           error={errors.passwordConfirm}

@@ -1,7 +1,7 @@
 import type { SocialSettings } from "./socialSettings";
 
 /** The loopback address the shell listens on for Google's redirect: no path, no trailing "/". */
-export function googleRedirectUri(port: number): string {
+function googleRedirectUri(port: number): string {
   return `http://localhost:${port}`;
 }
 

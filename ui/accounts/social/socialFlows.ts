@@ -49,9 +49,9 @@ export async function googleSignIn(
   return deps.loginWithGoogleCode(result.code, result.redirect_uri, pkce.verifier);
 }
 
-export const WEBVIEW_CALLBACK_EVENT = "oauth-webview-callback";
+const WEBVIEW_CALLBACK_EVENT = "oauth-webview-callback";
 /** Sent by the shell when the sign-in window is closed without a redirect. */
-export const WEBVIEW_CLOSED_EVENT = "oauth-webview-closed";
+const WEBVIEW_CLOSED_EVENT = "oauth-webview-closed";
 const APPLE_WINDOW_LABEL = "apple-auth";
 
 // The code from the redirect address, or the failure it carries.

@@ -1,6 +1,6 @@
 // Cloudflare Turnstile, loaded on demand when the build names a site key.
 
-export interface TurnstileOptions {
+interface TurnstileOptions {
   sitekey: string;
   theme: "light" | "dark" | "auto";
   callback: (token: string) => void;

@@ -5,11 +5,11 @@ import { Link, useLocation } from "react-router";
 import { ThemeToggleButton } from "../../core/frame/theme/ThemeToggleButton";
 import { Logo } from "../../core/frame/ui/Logo";
 import { useAuth } from "../../core/session/useAuth";
-import { useTimeTracking } from "../../tracking/state/useTimeTracking";
+import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import { RAIL_ITEMS, isRailItemActive } from "./railItems";
 import { useRailShown } from "./useRailShown";
 
-export const RAIL_WIDTH_CLASS = "w-16";
+const RAIL_WIDTH_CLASS = "w-16";
 
 const ITEM =
   "relative flex size-10 items-center justify-center rounded-lg text-neutral-500 transition-colors hover:bg-neutral-100 hover:text-neutral-900 dark:text-neutral-400 dark:hover:bg-neutral-800 dark:hover:text-neutral-100";

@@ -108,7 +108,6 @@ describe("endpoint operations send their method, path and body", () => {
       "areas/",
       { name: "Work", color: null },
     ],
-    ["getArea", (c) => c.getArea(4), "GET", "areas/4/", undefined],
     [
       "updateArea",
       (c) => c.updateArea(4, { name: "W", color: "#112233" }),
@@ -133,7 +132,6 @@ describe("endpoint operations send their method, path and body", () => {
       "activities/",
       activityFields,
     ],
-    ["getActivity", (c) => c.getActivity(9), "GET", "activities/9/", undefined],
     [
       "updateActivity",
       (c) => c.updateActivity(9, { name: "Walk" }),
@@ -207,31 +205,10 @@ describe("endpoint operations send their method, path and body", () => {
       undefined,
     ],
     [
-      "getTimeEntries without a filter",
-      (c) => c.getTimeEntries(),
-      "GET",
-      "time-tracking/entries/",
-      undefined,
-    ],
-    [
-      "getTimeEntries with a filter",
-      (c) => c.getTimeEntries({ start_date: "2024-03-01", activity_id: 9 }),
-      "GET",
-      "time-tracking/entries/?start_date=2024-03-01&activity_id=9",
-      undefined,
-    ],
-    [
       "getTimeEntriesByDate",
       (c) => c.getTimeEntriesByDate("2024-03-05"),
       "GET",
       "time-tracking/entries/by-date/?date=2024-03-05",
-      undefined,
-    ],
-    [
-      "getRecentActivityIds",
-      (c) => c.getRecentActivityIds(),
-      "GET",
-      "time-tracking/recent-activities/",
       undefined,
     ],
     [
@@ -240,13 +217,6 @@ describe("endpoint operations send their method, path and body", () => {
       "DELETE",
       "time-tracking/entries/7/",
       undefined,
-    ],
-    [
-      "updateTimeEntry",
-      (c) => c.updateTimeEntry(7, { activity_id: 2 }),
-      "PATCH",
-      "time-tracking/entries/7/",
-      { activity_id: 2 },
     ],
     [
       "adjustBoundary",
@@ -480,29 +450,6 @@ describe("answers the operations reshape", () => {
   ])("getCurrentTracking gives null for %s", async (_, respond) => {
     installFakeFetch(respond);
     await expect(client().getCurrentTracking()).resolves.toBeNull();
-  });
-
-  it("checkActivityDeletable tells a refusal with entries from other failures", async () => {
-    installFakeFetch(() => new Response(null, { status: 204 }));
-    await expect(client().checkActivityDeletable(3)).resolves.toEqual({
-      canDelete: true,
-      timeEntryCount: 0,
-    });
-
-    installFakeFetch(() =>
-      jsonResponse(
-        { detail: "This activity has 4 time entries.", time_entry_count: 4 },
-        409,
-        "Conflict",
-      ),
-    );
-    await expect(client().checkActivityDeletable(3)).resolves.toEqual({
-      canDelete: false,
-      timeEntryCount: 4,
-    });
-
-    installFakeFetch(() => jsonResponse({ detail: "Not found." }, 404, "Not Found"));
-    await expect(client().checkActivityDeletable(3)).rejects.toThrow("Not found.");
   });
 
   it("logout clears the stored session even when the backend cannot be reached", async () => {

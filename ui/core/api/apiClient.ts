@@ -7,7 +7,6 @@ import type {
   AreaFields,
   AreaReorderResult,
   AuthResult,
-  DeletableCheck,
   LocalDate,
   LoginCredentials,
   ManualEntryRequest,
@@ -24,12 +23,10 @@ import type {
   SwitchResult,
   TilePosition,
   TimeEntry,
-  TimeEntryFilter,
   User,
   VerifyEmailResult,
 } from "../records";
 import { TokenStorage } from "../storage/tokenStorage";
-import { ApiRequestError } from "./errors";
 import { ApiTransport } from "./apiTransport";
 import { wireTimezone } from "./timezone";
 
@@ -229,10 +226,6 @@ export class ApiClient extends ApiTransport {
     return this.post<Area>("areas/", fields);
   }
 
-  getArea(id: number): Promise<Area> {
-    return this.get<Area>(`areas/${id}/`);
-  }
-
   updateArea(id: number, fields: Partial<AreaFields>): Promise<Area> {
     return this.patch<Area>(`areas/${id}/`, fields);
   }
@@ -255,29 +248,12 @@ export class ApiClient extends ApiTransport {
     return this.post<Activity>("activities/", fields);
   }
 
-  getActivity(id: number): Promise<Activity> {
-    return this.get<Activity>(`activities/${id}/`);
-  }
-
   updateActivity(id: number, fields: Partial<ActivityFields>): Promise<Activity> {
     return this.patch<Activity>(`activities/${id}/`, fields);
   }
 
   deleteActivity(id: number, force = false): Promise<void> {
     return this.remove(`activities/${id}/${forced(force)}`);
-  }
-
-  /** Deletes when it can; a refusal because of time entries is answered, not thrown. */
-  async checkActivityDeletable(id: number): Promise<DeletableCheck> {
-    try {
-      await this.remove(`activities/${id}/`);
-      return { canDelete: true, timeEntryCount: 0 };
-    } catch (error) {
-      const count =
-        error instanceof ApiRequestError ? error.fieldErrors?.time_entry_count : undefined;
-      if (count === undefined) throw error;
-      return { canDelete: false, timeEntryCount: Number(count) };
-    }
   }
 
   reorderActivity(
@@ -325,29 +301,12 @@ export class ApiClient extends ApiTransport {
     return (await this.get<TimeEntry | null | undefined>("time-tracking/current/")) ?? null;
   }
 
-  getTimeEntries(filter: TimeEntryFilter = {}): Promise<TimeEntry[]> {
-    const search = query([
-      ["start_date", filter.start_date],
-      ["end_date", filter.end_date],
-      ["activity_id", filter.activity_id],
-    ]);
-    return this.get<TimeEntry[]>(`time-tracking/entries/${search}`);
-  }
-
   getTimeEntriesByDate(date: LocalDate): Promise<TimeEntry[]> {
     return this.get<TimeEntry[]>(`time-tracking/entries/by-date/?date=${date}`);
   }
 
-  getRecentActivityIds(): Promise<number[]> {
-    return this.get<number[]>("time-tracking/recent-activities/");
-  }
-
   deleteTimeEntry(id: number): Promise<void> {
     return this.remove(`time-tracking/entries/${id}/`);
-  }
-
-  updateTimeEntry(id: number, fields: Partial<TimeEntry>): Promise<TimeEntry> {
-    return this.patch<TimeEntry>(`time-tracking/entries/${id}/`, fields);
   }
 
   async adjustBoundary(body: AdjustBoundaryRequest): Promise<void> {

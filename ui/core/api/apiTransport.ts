@@ -3,10 +3,10 @@ import { BACKEND_ORIGIN, CLIENT_VERSION } from "../settings";
 import { isDesktopShell, shellConfig } from "../shell";
 import { TokenStorage } from "../storage/tokenStorage";
 import { clientTypeFor, type ClientType } from "./clientType";
-import { errorMessageFor, isErrorBody } from "./errorMessage";
+import { errorMessageFor, isErrorBody } from "./failures";
 import { ApiRequestError, SessionExpiredError } from "./errors";
 
-export const REQUEST_TIMEOUT_MS = 10_000;
+const REQUEST_TIMEOUT_MS = 10_000;
 export const SESSION_EXPIRED_EVENT = "auth:session-expired";
 const SIGNIN_PATH = "/signin";
 const SIGNIN_REDIRECT_DELAY_MS = 100;
@@ -26,7 +26,7 @@ function userAgent(): string | undefined {
   return typeof navigator === "undefined" ? undefined : navigator.userAgent;
 }
 
-export function currentClientType(): ClientType {
+function currentClientType(): ClientType {
   return clientTypeFor(isDesktopShell(), userAgent());
 }
 

@@ -2,12 +2,12 @@
 // reports the system's language as it stands; under a POSIX locale such as "C.UTF-8" that is
 // "C", which every `Intl` formatter refuses with a RangeError.
 
-export const FALLBACK_LANGUAGE = "en-US";
+const FALLBACK_LANGUAGE = "en-US";
 
 const checked = new Map<string, string | undefined>();
 
 /** The reported language as a tag the platform formats with, or undefined when refused. */
-export function reportedLanguage(reported: string | null | undefined): string | undefined {
+function reportedLanguage(reported: string | null | undefined): string | undefined {
   // Every date written asks; the platform's answer for a tag never changes.
   const key = reported ?? "";
   if (checked.has(key)) return checked.get(key);
@@ -28,7 +28,7 @@ function checkLanguage(reported: string | null | undefined): string | undefined 
 }
 
 /** The reported language as a tag the platform formats with, else "en-US". */
-export function usableLanguage(reported: string | null | undefined): string {
+function usableLanguage(reported: string | null | undefined): string {
   return reportedLanguage(reported) ?? FALLBACK_LANGUAGE;
 }
 

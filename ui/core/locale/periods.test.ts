@@ -3,7 +3,6 @@ import { parseLocalDate, toLocalDate } from "./localDate";
 import {
   daysInMonth,
   daysUpToToday,
-  isLastDayOfMonth,
   mondayRuns,
   periodContainsToday,
   periodDays,
@@ -111,16 +110,15 @@ describe("the current period", () => {
   });
 });
 
-describe("month ends", () => {
+describe("month lengths", () => {
   it.each([
-    ["2024-02-29", 29, true],
-    ["2024-02-28", 29, false],
-    ["2023-02-28", 28, true],
-    ["2024-04-30", 30, true],
-    ["2024-01-30", 31, false],
-  ])("%s: %i days in its month, last day %s", (date, count, last) => {
+    ["2024-02-29", 29],
+    ["2024-02-28", 29],
+    ["2023-02-28", 28],
+    ["2024-04-30", 30],
+    ["2024-01-30", 31],
+  ])("%s: %i days in its month", (date, count) => {
     expect(daysInMonth(at(date))).toBe(count);
-    expect(isLastDayOfMonth(at(date))).toBe(last);
   });
 });
 

@@ -18,7 +18,6 @@ import {
   getDaysInMonth,
   getWeek,
   isAfter,
-  isSameDay,
   startOfDay,
   startOfMonth,
   startOfQuarter,
@@ -121,10 +120,6 @@ export function daysUpToToday(days: Date[], now: Date = new Date()): Date[] {
 
 export function daysInMonth(date: Date): number {
   return getDaysInMonth(date);
-}
-
-export function isLastDayOfMonth(date: Date): boolean {
-  return isSameDay(date, endOfMonth(date));
 }
 
 /**

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { apiClient } from "../api/apiClient";
 import { SESSION_EXPIRED_EVENT } from "../api/apiTransport";
+import { failureText } from "../api/failures";
 import { computerTimezone } from "../api/timezone";
 import { loadPageLocation } from "../pageLocation";
 import type { AuthResult, User } from "../records";
@@ -14,10 +15,6 @@ import {
   type AuthState,
 } from "./authContext";
 import { restoreSession } from "./restoreSession";
-
-function failureMessage(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
 
 export function AuthProvider({ children }: { children: ReactNode }) {
   const [state, setState] = useState<AuthState>(initialAuthState);
@@ -73,7 +70,7 @@ export function AuthProvider({ children }: { children: ReactNode }) {
         setState((current) => ({
           ...current,
           isLoading: false,
-          error: failureMessage(error, fallback),
+          error: failureText(error, fallback),
         }));
         throw error;
       }

@@ -14,7 +14,7 @@ export interface AuthState {
   error: string | null;
 }
 
-export interface AuthOperations {
+interface AuthOperations {
   login: (email: string, password: string) => Promise<AuthResult>;
   signup: (
     email: string,

@@ -5,7 +5,7 @@ import { TokenStorage } from "../storage/tokenStorage";
 import { signedOutState, type AuthState } from "./authContext";
 
 /** Fetches the profile and stores it; null when that failed or the session ended meanwhile. */
-export async function refreshStoredProfile(): Promise<User | null> {
+async function refreshStoredProfile(): Promise<User | null> {
   try {
     const user = await apiClient.getProfile();
     // A sign-out while the answer was on its way must not bring the user back.

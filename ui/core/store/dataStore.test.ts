@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deferred } from "../../testing/fakeFetch";
+import { area as areaRecord, activity as record } from "../../testing/records";
 import { apiClient } from "../api/apiClient";
 import { ApiRequestError, SessionExpiredError } from "../api/errors";
 import type { Activity, Area, StatisticsReport, TimeEntry } from "../records";
@@ -7,22 +8,8 @@ import { TokenStorage } from "../storage/tokenStorage";
 import { useDataStore } from "./dataStore";
 import { FRESHNESS_MS, initialDataState } from "./dataStoreState";
 
-function activity(id: number, extra: Partial<Activity> = {}): Activity {
-  return {
-    id,
-    name: `Activity ${id}`,
-    icon: null,
-    icon_color: null,
-    parent_id: null,
-    order: id,
-    trackable: true,
-    assignments: [],
-    goal: null,
-    ...extra,
-  };
-}
-
-const area = (id: number): Area => ({ id, name: `Area ${id}`, color: null });
+const activity = (id: number, extra: Partial<Activity> = {}) => record({ id, order: id, ...extra });
+const area = (id: number) => areaRecord({ id });
 const report = (total: number): StatisticsReport => ({
   period: { start: "2024-03-04", end: "2024-03-10" },
   total_minutes: total,

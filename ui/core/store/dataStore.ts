@@ -32,7 +32,7 @@ import { moveItem } from "./moveItem";
 import { shareRecords } from "./shareRecords";
 import { addSecondsToTrackedTime } from "./trackedTime";
 
-export interface DataStoreActions {
+interface DataStoreActions {
   fetchActivities(force?: boolean): Promise<Activity[]>;
   fetchAreas(force?: boolean): Promise<Area[]>;
   fetchTilePositions(force?: boolean): Promise<TilePosition[]>;

@@ -2,7 +2,7 @@ import { boxOf, scrollerBox, scrollingAncestor, viewportSize } from "./targetLoo
 import { dialogScrollTop, scrollAlignment } from "./spotlight";
 
 /** A dialog's own opening animation settles first. */
-export const DIALOG_SCROLL_DELAY_MS = 350;
+const DIALOG_SCROLL_DELAY_MS = 350;
 
 function motion(): ScrollBehavior {
   const reduced =

@@ -2,7 +2,7 @@
 import type { Box, Viewport } from "./cardPlacement";
 
 /** The lit window reaches this far beyond the target on each side. */
-export const SPOTLIGHT_PADDING = 8;
+const SPOTLIGHT_PADDING = 8;
 export const SPOTLIGHT_RADIUS = 12;
 /** Overlaps this small do not count: a target scrolled just out still touches its box. */
 const TOLERANCE = 1;
@@ -34,7 +34,7 @@ export function scrollAlignment(target: Box, viewport: Viewport): "start" | "cen
 }
 
 /** The scroll position that puts a dialog step's target 16 px below its scroller's top. */
-export const DIALOG_SCROLL_MARGIN = 16;
+const DIALOG_SCROLL_MARGIN = 16;
 export function dialogScrollTop(target: Box, scroller: Box, scrollerScrollTop: number): number {
   return Math.max(0, scrollerScrollTop + target.top - scroller.top - DIALOG_SCROLL_MARGIN);
 }

@@ -53,9 +53,4 @@ export function drawingFrame(container: HTMLElement): HTMLElement | null {
   return null;
 }
 
-/** Whether `selector` finds anything at all, shown or not. */
-export function targetExists(selector: string): boolean {
-  return document.querySelector(selector) !== null;
-}
-
 export { boxOf, scrollerBox };

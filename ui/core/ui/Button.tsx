@@ -3,8 +3,8 @@ import { Spinner } from "../frame/ui/Spinner";
 import { cx } from "./cx";
 import { FOCUS_RING } from "./styles";
 
-export type ButtonVariant = "primary" | "secondary" | "outline" | "ghost" | "danger";
-export type ButtonSize = "sm" | "md" | "icon";
+type ButtonVariant = "primary" | "secondary" | "outline" | "ghost" | "danger";
+type ButtonSize = "sm" | "md" | "icon";
 
 const BASE = `inline-flex shrink-0 items-center justify-center gap-2 rounded-md text-sm font-medium whitespace-nowrap transition-colors disabled:cursor-not-allowed disabled:opacity-50 ${FOCUS_RING}`;
 
@@ -27,7 +27,7 @@ const SIZES: Record<ButtonSize, string> = {
 };
 
 /** The classes of a button, for links and triggers that should look like one. */
-export function buttonClass(
+function buttonClass(
   variant: ButtonVariant = "primary",
   size: ButtonSize = "md",
   className?: string,

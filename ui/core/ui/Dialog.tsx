@@ -7,7 +7,6 @@ import { tourHoldsDialogs } from "./tourDialogStep";
 
 export const Dialog = RadixDialog.Root;
 export const DialogTrigger = RadixDialog.Trigger;
-export const DialogClose = RadixDialog.Close;
 
 type Width = "sm" | "md" | "lg" | "xl";
 

@@ -2,7 +2,7 @@ import * as RadixMenu from "@radix-ui/react-dropdown-menu";
 import { Check } from "lucide-react";
 import type { ComponentProps } from "react";
 import { cx } from "./cx";
-import { MENU_ITEM, MUTED_TEXT, SURFACE } from "./styles";
+import { MENU_ITEM, SURFACE } from "./styles";
 import { useMenuFocusReturn } from "./useMenuFocusReturn";
 
 export const DropdownMenu = RadixMenu.Root;
@@ -69,10 +69,6 @@ export function DropdownMenuRadioItem({
       </RadixMenu.ItemIndicator>
     </RadixMenu.RadioItem>
   );
-}
-
-export function DropdownMenuLabel({ className, ...rest }: ComponentProps<typeof RadixMenu.Label>) {
-  return <RadixMenu.Label className={cx("px-2 py-1.5 text-xs", MUTED_TEXT, className)} {...rest} />;
 }
 
 export function DropdownMenuSeparator({

@@ -5,8 +5,6 @@ import { SURFACE } from "./styles";
 
 export const Popover = RadixPopover.Root;
 export const PopoverTrigger = RadixPopover.Trigger;
-export const PopoverAnchor = RadixPopover.Anchor;
-export const PopoverClose = RadixPopover.Close;
 
 /** A floating panel beside its trigger; Escape or a click elsewhere closes it. */
 export function PopoverContent({

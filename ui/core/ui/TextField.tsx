@@ -1,4 +1,5 @@
-import { useId, type ComponentProps } from "react";
+import { Eye, EyeOff } from "lucide-react";
+import { useId, useState, type ComponentProps } from "react";
 import { cx } from "./cx";
 import { FOCUS_RING, MUTED_TEXT } from "./styles";
 
@@ -17,6 +18,16 @@ interface TextFieldProps extends Omit<ComponentProps<"input">, "onChange" | "val
   /** Shown under the field in red; marks the field invalid for assistive technology. */
   error?: string | null | undefined;
   hint?: string;
+  /**
+   * Hides the characters, with an eye button at the right end that shows them; the button is
+   * disabled with the field.
+   */
+  password?: boolean;
+  /**
+   * Leaves the eye button out of the Tab order, so that Tab goes from the password straight to
+   * what follows it (the account screens' forms, as GNOME's own password entries do).
+   */
+  revealSkipsTab?: boolean;
 }
 
 /** A labelled one-line text field with its error under it. */
@@ -26,32 +37,71 @@ export function TextField({
   onChange,
   error,
   hint,
+  password = false,
+  revealSkipsTab = false,
   className,
   id,
+  type = "text",
+  disabled,
   ...rest
 }: TextFieldProps) {
   const ownId = useId();
+  const [shown, setShown] = useState(false);
   const inputId = id ?? ownId;
   const errorId = `${inputId}-error`;
   const hintId = `${inputId}-hint`;
   const describedBy = cx(error && errorId, hint && hintId) || undefined;
+  const input = (
+    <input
+      id={inputId}
+      value={value}
+      disabled={disabled}
+      aria-invalid={error ? true : undefined}
+      aria-describedby={describedBy}
+      className={cx(
+        INPUT_CLASS,
+        password && "pr-10",
+        error ? INPUT_STATE.invalid : INPUT_STATE.normal,
+      )}
+      onChange={(event) => {
+        onChange(event.target.value);
+      }}
+      {...rest}
+      type={password ? (shown ? "text" : "password") : type}
+    />
+  );
   return (
     <div className={cx("flex flex-col gap-1.5", className)}>
       <label htmlFor={inputId} className="text-sm font-medium">
         {label}
       </label>
-      <input
-        id={inputId}
-        type="text"
-        value={value}
-        aria-invalid={error ? true : undefined}
-        aria-describedby={describedBy}
-        className={cx(INPUT_CLASS, error ? INPUT_STATE.invalid : INPUT_STATE.normal)}
-        onChange={(event) => {
-          onChange(event.target.value);
-        }}
-        {...rest}
-      />
+      {password ? (
+        <div className="relative">
+          {input}
+          <button
+            type="button"
+            disabled={disabled}
+            tabIndex={revealSkipsTab ? -1 : undefined}
+            aria-label={shown ? "Hide password" : "Show password"}
+            aria-controls={inputId}
+            className={cx(
+              "absolute inset-y-1 right-1 flex w-8 items-center justify-center rounded text-muted hover:text-neutral-800 disabled:opacity-50 dark:hover:text-neutral-200",
+              FOCUS_RING,
+            )}
+            onClick={() => {
+              setShown((current) => !current);
+            }}
+          >
+            {shown ? (
+              <EyeOff className="size-4" aria-hidden />
+            ) : (
+              <Eye className="size-4" aria-hidden />
+            )}
+          </button>
+        </div>
+      ) : (
+        input
+      )}
       {hint && (
         <p id={hintId} className={cx("text-xs", MUTED_TEXT)}>
           {hint}

@@ -1,8 +1,6 @@
 import * as RadixTooltip from "@radix-ui/react-tooltip";
 import type { ReactElement, ReactNode } from "react";
 
-export const TooltipProvider = RadixTooltip.Provider;
-
 interface TooltipProps {
   content: ReactNode;
   /** One focusable element; the tip shows on hover and on keyboard focus. */

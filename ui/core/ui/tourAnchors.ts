@@ -1,38 +1,37 @@
 // The guided tour finds the elements it lights up by `data-tour="<anchor>"`, never by imports:
 // a screen spreads `tourAnchor("...")` onto the element, the tour asks `tourSelector("...")`.
 
-export const TOUR_ANCHORS = [
+type NamedAnchor =
   // Areas screen
-  "add-area-button",
-  "area-card",
-  "area-actions",
+  | "add-area-button"
+  | "area-card"
+  | "area-actions"
   // Activities screen
-  "add-activity-button",
-  "activity-item",
-  "activity-menu",
-  "activity-tree",
+  | "add-activity-button"
+  | "activity-item"
+  | "activity-menu"
+  | "activity-tree"
   // Track screen and its tiles (other tiles: `activityTileAnchor(id)`)
-  "view-selector",
-  "activity-tile",
+  | "view-selector"
+  | "activity-tile"
   // History
-  "timeline-area",
-  "date-navigation",
+  | "timeline-area"
+  | "date-navigation"
   // Statistics
-  "stats-chart",
+  | "stats-chart"
   // Profile
-  "clear-data",
+  | "clear-data"
   // Activity editor
-  "icon-name-section",
-  "parent-activity-section",
-  "area-assignments-section",
-  "time-goal-section",
-  "goal-type",
-  "goal-period",
-  "goal-duration",
-  "form-actions",
-] as const;
+  | "icon-name-section"
+  | "parent-activity-section"
+  | "area-assignments-section"
+  | "time-goal-section"
+  | "goal-type"
+  | "goal-period"
+  | "goal-duration"
+  | "form-actions";
 
-export type TourAnchor = (typeof TOUR_ANCHORS)[number] | `activity-tile-${number}`;
+export type TourAnchor = NamedAnchor | `activity-tile-${number}`;
 
 /** Props that mark an element as the tour's anchor `name`. */
 export function tourAnchor(name: TourAnchor): { "data-tour": TourAnchor } {

@@ -6,7 +6,7 @@ import type { LocalDate } from "../../core/records";
 
 export type HistoryMode = "day" | "week" | "month" | "year";
 
-export const HISTORY_MODES: readonly HistoryMode[] = ["day", "week", "month", "year"];
+const HISTORY_MODES: readonly HistoryMode[] = ["day", "week", "month", "year"];
 
 export const HISTORY_PATH = "/history";
 

@@ -2,7 +2,7 @@
 // is missing, unknown or unreadable falls back to the default.
 import { parseMode, type HistoryMode } from "./historyAddress";
 
-export const VIEW_MODE_KEY = "history-view-mode";
+const VIEW_MODE_KEY = "history-view-mode";
 
 export type WeeklyGrouping = "none" | "day" | "week";
 export type MonthlyGrouping = "none" | "day" | "week" | "month";

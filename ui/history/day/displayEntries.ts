@@ -3,7 +3,7 @@
 import { parseLocalDate } from "../../core/locale/localDate";
 import type { LocalDate, TimeEntry } from "../../core/records";
 
-export const HOUR_MS = 3_600_000;
+const HOUR_MS = 3_600_000;
 export const MINUTE_MS = 60_000;
 
 /** The first (00:00:00.000) and last (23:59:59.999) millisecond of a local day. */

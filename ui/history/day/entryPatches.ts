@@ -7,7 +7,7 @@ import { belongsToDay, type DayBounds } from "./displayEntries";
 
 type Entries = readonly TimeEntry[];
 
-export function sortLatestFirst(entries: Entries): TimeEntry[] {
+function sortLatestFirst(entries: Entries): TimeEntry[] {
   return [...entries].sort((a, b) => Date.parse(b.start_time) - Date.parse(a.start_time));
 }
 

@@ -2,9 +2,9 @@
 // nothing (they overlap). Heights follow the length at 120 px per hour, with a floor.
 import { MINUTE_MS, type DisplayEntry } from "./displayEntries";
 
-export const PX_PER_HOUR = 120;
-export const BLOCK_MIN_PX = 90;
-export const GAP_MIN_PX = 40;
+const PX_PER_HOUR = 120;
+const BLOCK_MIN_PX = 90;
+const GAP_MIN_PX = 40;
 
 function lengthPx(ms: number, floor: number): number {
   const minutes = Math.max(0, Math.floor(ms / MINUTE_MS));
@@ -21,7 +21,7 @@ export function gapHeight(ms: number): number {
   return lengthPx(ms, GAP_MIN_PX);
 }
 
-export type EntryItem = {
+type EntryItem = {
   kind: "entry";
   entry: DisplayEntry;
   /** The entry drawn above (later), and below (earlier), in the display order. */
@@ -32,7 +32,7 @@ export type EntryItem = {
   roundBottom: boolean;
 };
 
-export type GapItem = {
+type GapItem = {
   kind: "gap";
   key: string;
   upper: DisplayEntry;
@@ -42,7 +42,7 @@ export type GapItem = {
   end: number;
 };
 
-export type SharedItem = {
+type SharedItem = {
   kind: "shared";
   key: string;
   upper: DisplayEntry;

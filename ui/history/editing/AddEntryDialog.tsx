@@ -1,6 +1,6 @@
 import { useId, useState } from "react";
 import { ActivityPicker } from "../../catalogue/ActivityPicker";
-import { failureText, isReportable } from "../../catalogue/failures";
+import { failureText, isReportable } from "../../core/api/failures";
 import { apiClient } from "../../core/api/apiClient";
 import { formatHoursMinutes } from "../../core/locale/durations";
 import { formatLongDate } from "../../core/locale/format";

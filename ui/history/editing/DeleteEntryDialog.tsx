@@ -2,7 +2,7 @@ import { useState } from "react";
 import { AlertDialog, AlertDialogCancel, AlertDialogContent } from "../../core/ui/AlertDialog";
 import { Button } from "../../core/ui/Button";
 import { DialogFooter } from "../../core/ui/Dialog";
-import { useTimeTracking } from "../../tracking/state/useTimeTracking";
+import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import { removeEntry } from "../day/entryPatches";
 import { logEditFailure } from "./editFailures";
 import type { EditContext, EditTarget } from "./editTarget";

@@ -2,7 +2,7 @@ import { useEffect, type CSSProperties } from "react";
 
 const PARTICLES = 14;
 const COLOURS = ["#3b82f6", "#22c55e", "#f59e0b", "#ef4444", "#a855f7"];
-export const BURST_MS = 1000;
+const BURST_MS = 1000;
 
 /** The particles of a closed gap: from the middle of the window, at the pointer's height. */
 export function GapBurst({ y, onDone }: { y: number; onDone: () => void }) {

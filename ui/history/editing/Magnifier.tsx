@@ -19,7 +19,7 @@ const MIN_SHARE = 12;
 const minutesOf = (ms: number) => Math.max(0, Math.floor(ms / 60_000));
 
 /** Where the panel stands: beside the timeline, following the pointer, inside the window. */
-export function magnifierPosition(
+function magnifierPosition(
   screenY: number,
   timelineLeft: number,
   windowHeight: number,

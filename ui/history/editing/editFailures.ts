@@ -1,4 +1,4 @@
-import { isReportable } from "../../catalogue/failures";
+import { isReportable } from "../../core/api/failures";
 
 /** Timeline edits report failures to the console only; an ended session not at all. */
 export function logEditFailure(text: string, error: unknown): void {

@@ -6,50 +6,25 @@ import { mondayRuns, periodDays } from "../../core/locale/periods";
 import type { LocalDate } from "../../core/records";
 import { Button } from "../../core/ui/Button";
 import { Tooltip } from "../../core/ui/Tooltip";
-import { useSecondTick } from "../../tracking/state/useSecondTick";
+import { useSecondTick } from "../../core/tracking/useSecondTick";
 import {
   MONTHLY_GROUPING,
   readGrouping,
   writeGrouping,
   type MonthlyGrouping,
 } from "../address/historyPreferences";
-import { dayBounds } from "../day/displayEntries";
 import { DaySection, secondsTotal } from "./DaySection";
-import { groupByActivity, totalSeconds, type CountedEntry } from "./entrySeconds";
+import { countedEntries, dayTotalSeconds } from "./entrySeconds";
 import { GroupBy } from "./GroupBy";
-import { GroupRow, ListNote, RowList } from "./PeriodRows";
+import { ActivityGroups, ListNote } from "./PeriodRows";
 import { PeriodFooter, PeriodSection } from "./PeriodSection";
-import { usePeriodDays, type ShownDay } from "./usePeriodDays";
+import { usePeriodDays } from "./usePeriodDays";
 
 interface MonthModeProps {
   date: LocalDate;
   today: LocalDate;
   onOpenDay: (day: LocalDate, entryId: number) => void;
   onOpenWeek: (day: LocalDate) => void;
-}
-
-const dayTotal = (day: ShownDay, now: number) =>
-  day.entries ? totalSeconds(day.entries, now, dayBounds(day.day)) : 0;
-
-const counted = (days: readonly ShownDay[]): CountedEntry[] =>
-  days.flatMap((day) => (day.entries ?? []).map((entry) => ({ entry, day: dayBounds(day.day) })));
-
-function Groups({ entries, now }: { entries: CountedEntry[]; now: number }) {
-  return (
-    <RowList>
-      {groupByActivity(entries, now).map((group) => (
-        <GroupRow
-          key={group.activityId}
-          name={group.name}
-          icon={group.icon}
-          iconColor={group.iconColor}
-          count={group.count}
-          seconds={group.seconds}
-          running={group.running}
-        />
-      ))}
-    </RowList>
-  );
 }
 
 /**
@@ -70,15 +45,15 @@ export function MonthMode({ date, today, onOpenDay, onOpenWeek }: MonthModeProps
   );
   const shown = usePeriodDays(days, today);
   const now = useSecondTick(shown.running);
-  const total = shown.days.reduce((sum, day) => sum + dayTotal(day, now), 0);
+  const total = shown.days.reduce((sum, day) => sum + dayTotalSeconds(day, now), 0);
 
   let body;
   if (grouping === "month") {
-    const entries = counted(shown.days);
+    const entries = countedEntries(shown.days);
     body = (
       <div className="overflow-hidden rounded-xl border border-line bg-surface">
         {entries.length > 0 ? (
-          <Groups entries={entries} now={now} />
+          <ActivityGroups entries={entries} now={now} />
         ) : (
           <ListNote>{shown.anyArrived ? "No entries this month" : "Loading..."}</ListNote>
         )}
@@ -89,8 +64,8 @@ export function MonthMode({ date, today, onOpenDay, onOpenWeek }: MonthModeProps
       <div className="flex flex-col gap-3">
         {runs.map((run) => {
           const runDays = shown.days.filter((day) => day.day >= run.start && day.day <= run.end);
-          const runTotal = runDays.reduce((sum, day) => sum + dayTotal(day, now), 0);
-          const entries = counted(runDays);
+          const runTotal = runDays.reduce((sum, day) => sum + dayTotalSeconds(day, now), 0);
+          const entries = countedEntries(runDays);
           const first = parseLocalDate(run.start) ?? month;
           const last = parseLocalDate(run.end) ?? month;
           return (
@@ -116,7 +91,7 @@ export function MonthMode({ date, today, onOpenDay, onOpenWeek }: MonthModeProps
             >
               {grouping === "week" ? (
                 entries.length > 0 ? (
-                  <Groups entries={entries} now={now} />
+                  <ActivityGroups entries={entries} now={now} />
                 ) : (
                   <ListNote>
                     {runDays.some((day) => day.loading) ? "Loading..." : "No entries"}

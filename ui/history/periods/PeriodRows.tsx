@@ -5,6 +5,7 @@ import { formatMinutes, formatUnits } from "../../core/locale/durations";
 import { formatTime } from "../../core/locale/format";
 import { Button } from "../../core/ui/Button";
 import { cx } from "../../core/ui/cx";
+import { groupByActivity, type CountedEntry } from "./entrySeconds";
 
 const NO_COLOUR = "#6b7280";
 
@@ -163,6 +164,31 @@ export const TotalRow = memo(function TotalRow({ name, icon, iconColor, minutes 
     </Row>
   );
 });
+
+/** A period's entries summed per activity, largest first. */
+export function ActivityGroups({
+  entries,
+  now,
+}: {
+  entries: readonly CountedEntry[];
+  now: number;
+}) {
+  return (
+    <RowList>
+      {groupByActivity(entries, now).map((group) => (
+        <GroupRow
+          key={group.activityId}
+          name={group.name}
+          icon={group.icon}
+          iconColor={group.iconColor}
+          count={group.count}
+          seconds={group.seconds}
+          running={group.running}
+        />
+      ))}
+    </RowList>
+  );
+}
 
 /** The list's quiet line: loading, or nothing to show. */
 export function ListNote({ children }: { children: ReactNode }) {

@@ -4,18 +4,17 @@ import { formatWeekdayDayMonth } from "../../core/locale/format";
 import { parseLocalDate } from "../../core/locale/localDate";
 import { periodDays } from "../../core/locale/periods";
 import type { LocalDate } from "../../core/records";
-import { useSecondTick } from "../../tracking/state/useSecondTick";
+import { useSecondTick } from "../../core/tracking/useSecondTick";
 import {
   WEEKLY_GROUPING,
   readGrouping,
   writeGrouping,
   type WeeklyGrouping,
 } from "../address/historyPreferences";
-import { dayBounds } from "../day/displayEntries";
 import { DaySection, secondsTotal } from "./DaySection";
-import { groupByActivity, totalSeconds } from "./entrySeconds";
+import { countedEntries, dayTotalSeconds } from "./entrySeconds";
 import { GroupBy } from "./GroupBy";
-import { GroupRow, ListNote, RowList } from "./PeriodRows";
+import { ActivityGroups, ListNote } from "./PeriodRows";
 import { PeriodFooter } from "./PeriodSection";
 import { usePeriodDays } from "./usePeriodDays";
 
@@ -36,32 +35,15 @@ export function WeekMode({ date, today, weekStart, onOpenDay }: WeekModeProps) {
   const shown = usePeriodDays(days, today);
   const now = useSecondTick(shown.running);
 
-  const total = shown.days.reduce(
-    (sum, day) => sum + (day.entries ? totalSeconds(day.entries, now, dayBounds(day.day)) : 0),
-    0,
-  );
+  const total = shown.days.reduce((sum, day) => sum + dayTotalSeconds(day, now), 0);
 
   let body;
   if (grouping === "week") {
-    const counted = shown.days.flatMap((day) =>
-      (day.entries ?? []).map((entry) => ({ entry, day: dayBounds(day.day) })),
-    );
-    if (counted.length > 0) {
+    const entries = countedEntries(shown.days);
+    if (entries.length > 0) {
       body = (
         <div className="overflow-hidden rounded-xl border border-line bg-surface">
-          <RowList>
-            {groupByActivity(counted, now).map((group) => (
-              <GroupRow
-                key={group.activityId}
-                name={group.name}
-                icon={group.icon}
-                iconColor={group.iconColor}
-                count={group.count}
-                seconds={group.seconds}
-                running={group.running}
-              />
-            ))}
-          </RowList>
+          <ActivityGroups entries={entries} now={now} />
         </div>
       );
     } else {

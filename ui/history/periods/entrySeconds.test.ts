@@ -2,7 +2,13 @@ import { describe, expect, it } from "vitest";
 import type { TimeEntry } from "../../core/records";
 import { dayBounds } from "../day/displayEntries";
 import { at, entry, iso } from "../testing/day";
-import { byShownStart, entrySeconds, groupByActivity } from "./entrySeconds";
+import {
+  byShownStart,
+  countedEntries,
+  dayTotalSeconds,
+  entrySeconds,
+  groupByActivity,
+} from "./entrySeconds";
 
 const NOW = at("15:30");
 
@@ -44,6 +50,24 @@ describe("groups", () => {
     expect(groups.map((group) => [group.name, group.seconds, group.count, group.running])).toEqual([
       ["Work", 7200, 1, false],
       ["Reading", 3600, 2, true],
+    ]);
+  });
+
+  it("counts an entry running across midnight once on each day of a period's list", () => {
+    const running = entry(1, iso("23:00", "2024-03-05"), null, { today_start_time: iso("00:00") });
+    const days = [
+      {
+        day: "2024-03-05",
+        entries: [entry(2, iso("08:00", "2024-03-05"), iso("09:00", "2024-03-05")), running],
+      },
+      { day: "2024-03-06", entries: [running] },
+      { day: "2024-03-07", entries: undefined },
+    ];
+    expect(days.map((day) => dayTotalSeconds(day, NOW))).toEqual([2 * 3600, 15.5 * 3600, 0]);
+    const groups = groupByActivity(countedEntries(days), NOW);
+    expect(groups.map((group) => [group.activityId, group.seconds, group.count])).toEqual([
+      [11, 16.5 * 3600, 2],
+      [12, 3600, 1],
     ]);
   });
 

@@ -1,7 +1,7 @@
 // What the week and month lists count: each entry's seconds on its day, and entries grouped by
 // activity.
-import type { TimeEntry } from "../../core/records";
-import type { DayBounds } from "../day/displayEntries";
+import type { LocalDate, TimeEntry } from "../../core/records";
+import { dayBounds, type DayBounds } from "../day/displayEntries";
 
 /** The start the lists show and count from: the part of the entry that belongs to today. */
 export function shownStart(entry: TimeEntry): number {
@@ -71,6 +71,24 @@ export function groupByActivity(entries: readonly CountedEntry[], now: number): 
     }
   }
   return [...groups.values()].sort((a, b) => b.seconds - a.seconds);
+}
+
+/** A day of a period's list, with its entries once they have arrived. */
+interface ListedDay {
+  day: LocalDate;
+  entries: readonly TimeEntry[] | undefined;
+}
+
+/** A listed day's seconds; a running entry counts up to now or to the day's end. */
+export function dayTotalSeconds(day: ListedDay, now: number): number {
+  return day.entries ? totalSeconds(day.entries, now, dayBounds(day.day)) : 0;
+}
+
+/** The listed days' entries, each counted on its own day, for `groupByActivity`. */
+export function countedEntries(days: readonly ListedDay[]): CountedEntry[] {
+  return days.flatMap((day) =>
+    (day.entries ?? []).map((entry) => ({ entry, day: dayBounds(day.day) })),
+  );
 }
 
 /** A day's entries in the order the lists show them: by shown start, earliest first. */

@@ -2,9 +2,9 @@
 // together would let the later ones run into the request time-out, so at most a few run at a
 // time and the rest wait their turn.
 
-export const MAX_CONCURRENT_REQUESTS = 4;
+const MAX_CONCURRENT_REQUESTS = 4;
 
-export interface RequestBatch {
+interface RequestBatch {
   /** Runs `task` when a place is free; resolves with its result, or undefined when cancelled. */
   run<T>(task: () => Promise<T>): Promise<T | undefined>;
   /** Drops the tasks that have not started yet; those under way finish. */

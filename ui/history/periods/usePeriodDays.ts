@@ -2,7 +2,7 @@ import { useMemo } from "react";
 import type { LocalDate, TimeEntry } from "../../core/records";
 import { useDayLists } from "./useDayLists";
 
-export interface ShownDay {
+interface ShownDay {
   day: LocalDate;
   /** Undefined until the day's first answer (and for days after today, never asked for). */
   entries: readonly TimeEntry[] | undefined;

@@ -1,4 +1,5 @@
 import type { TimeEntry } from "../../core/records";
+import { timeEntry } from "../../testing/records";
 import { dayBounds, type DisplayEntry } from "../day/displayEntries";
 
 // Local times on the tests' day, Wednesday 6 March 2024, so the tables read the same in any zone.
@@ -23,7 +24,7 @@ export function entry(
   end: string | null,
   fields: Partial<TimeEntry> = {},
 ): TimeEntry {
-  return {
+  return timeEntry({
     id,
     activity_id: 10 + id,
     activity_name: `Activity ${String(id)}`,
@@ -31,9 +32,8 @@ export function entry(
     activity_icon_color: null,
     start_time: start.includes("T") ? start : iso(start),
     end_time: end === null ? null : end.includes("T") ? end : iso(end),
-    is_active: end === null,
     ...fields,
-  };
+  });
 }
 
 /** A drawn entry between two local times of the tests' day. */

@@ -1,10 +1,11 @@
 import { Clock } from "lucide-react";
 import { memo } from "react";
 import { ActivityIcon } from "../../catalogue/ActivityIcon";
+import { AreaStrip } from "../../catalogue/AreaStrip";
+import type { StripBand } from "../../catalogue/areaStripBands";
 import { formatGoal } from "../../core/locale/durations";
 import { cx } from "../../core/ui/cx";
 import { FOCUS_RING, MUTED_TEXT } from "../../core/ui/styles";
-import type { StripBand } from "./areaStrip";
 
 interface PeriodActivityRowProps {
   id: number;
@@ -19,17 +20,17 @@ interface PeriodActivityRowProps {
   onPress: (id: number) => void;
 }
 
-/** "color:percent;color:percent" → bands. */
+/** "color:share;color:share" → bands. */
 function parseStrip(strip: string): StripBand[] {
   if (!strip) return [];
   return strip.split(";").map((band) => {
-    const [color = "transparent", percent = "0"] = band.split(":");
-    return { color, percent: Number(percent) };
+    const [color = "transparent", share = "0"] = band.split(":");
+    return { color, share: Number(share) };
   });
 }
 
 export function stripText(bands: readonly StripBand[]): string {
-  return bands.map((band) => `${band.color}:${String(band.percent)}`).join(";");
+  return bands.map((band) => `${band.color}:${String(band.share)}`).join(";");
 }
 
 /** One activity of the period: pressing it starts, switches to or stops it. */
@@ -61,16 +62,7 @@ export const PeriodActivityRow = memo(function PeriodActivityRow({
             : "border-line bg-surface hover:bg-neutral-50 dark:hover:bg-neutral-800/60",
         )}
       >
-        {bands.length > 0 && (
-          <span aria-hidden className="absolute inset-y-0 left-0 flex w-1 flex-col">
-            {bands.map((band, index) => (
-              <span
-                key={index}
-                style={{ background: band.color, height: `${String(band.percent)}%` }}
-              />
-            ))}
-          </span>
-        )}
+        {bands.length > 0 && <AreaStrip bands={bands} />}
         {running && (
           <span className="relative flex size-2.5 shrink-0">
             <span className="absolute inline-flex size-full animate-ping rounded-full bg-red-400 opacity-75" />

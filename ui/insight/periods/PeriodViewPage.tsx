@@ -1,6 +1,7 @@
 import { isSameDay } from "date-fns";
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { Link } from "react-router";
+import { areaStripBands } from "../../catalogue/areaStripBands";
 import { useAreas } from "../../catalogue/useAreas";
 import { PageHeader } from "../../core/frame/PageHeader";
 import { Spinner } from "../../core/frame/ui/Spinner";
@@ -11,8 +12,7 @@ import { useAuth } from "../../core/session/useAuth";
 import { Card } from "../../core/ui/Card";
 import { cx } from "../../core/ui/cx";
 import { FOCUS_RING, MUTED_TEXT } from "../../core/ui/styles";
-import { useTimeTracking } from "../../tracking/state/useTimeTracking";
-import { stripBands } from "./areaStrip";
+import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import { DistributionPanel } from "./DistributionPanel";
 import { PeriodActivityRow, stripText } from "./PeriodActivityRow";
 import { PeriodBar } from "./PeriodBar";
@@ -179,6 +179,7 @@ function ActivitiesPanel({
     () => new Map(activities.map((activity) => [activity.id, activity.name])),
     [activities],
   );
+  const areasById = useMemo(() => new Map(areas.map((area) => [area.id, area])), [areas]);
   return (
     <Card className="flex min-w-0 flex-col p-5">
       <h2 className="text-base font-semibold">Activities</h2>
@@ -198,7 +199,7 @@ function ActivitiesPanel({
               }
               goal={goalOf(activity, kind)}
               running={running}
-              strip={stripText(stripBands(running, usesAreas, activity.assignments, areas))}
+              strip={stripText(areaStripBands(activity.assignments, areasById, running, usesAreas))}
               onPress={onPress}
             />
           );

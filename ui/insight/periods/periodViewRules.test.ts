@@ -1,6 +1,7 @@
 import { afterAll, describe, expect, it } from "vitest";
 import { parseLocalDate, toLocalDate } from "../../core/locale/localDate";
-import type { Activity, Area } from "../../core/records";
+import type { Activity } from "../../core/records";
+import { activity, area } from "../../testing/records";
 import {
   allocation,
   distributionSubtitle,
@@ -28,26 +29,13 @@ function at(text: string): Date {
   return date;
 }
 
-function record(id: number, goals: Partial<Activity>, extra: Partial<Activity> = {}): Activity {
-  return {
-    id,
-    name: `A${String(id)}`,
-    icon: null,
-    icon_color: null,
-    parent_id: null,
-    order: id,
-    trackable: true,
-    assignments: [],
-    goal: null,
-    ...goals,
-    ...extra,
-  };
-}
+const record = (id: number, goals: Partial<Activity>, extra: Partial<Activity> = {}) =>
+  activity({ id, name: `A${String(id)}`, order: id, ...goals, ...extra });
 
-const areas: Area[] = [
-  { id: 1, name: "Work", color: "#3b82f6" },
-  { id: 2, name: "Health", color: "#10b981" },
-  { id: 3, name: "Plain", color: null },
+const areas = [
+  area({ id: 1, name: "Work", color: "#3b82f6" }),
+  area({ id: 2, name: "Health", color: "#10b981" }),
+  area({ id: 3, name: "Plain" }),
 ];
 
 describe("the period pages' sizes", () => {

@@ -71,7 +71,7 @@ export const PERIOD_PAGES: Record<PeriodPageKind, PeriodPageText & { goalField: 
 const KIND = { daily: "day", weekly: "week", monthly: "month" } as const;
 
 /** The period's length in minutes: a day, a week, or the days of the month. */
-export function periodPageMinutes(kind: PeriodPageKind, date: Date): number {
+function periodPageMinutes(kind: PeriodPageKind, date: Date): number {
   if (kind === "daily") return 1440;
   if (kind === "weekly") return 10_080;
   return daysInMonth(date) * 1440;
@@ -173,7 +173,7 @@ export function periodDateLabel(kind: PeriodPageKind, date: Date, weekStartDay: 
   };
 }
 
-export const FREE_TIME_COLOR = "#e5e7eb";
+const FREE_TIME_COLOR = "#e5e7eb";
 
 export interface PieSlice {
   key: string;

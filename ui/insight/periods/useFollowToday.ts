@@ -2,7 +2,7 @@ import { isSameDay } from "date-fns";
 import { useEffect, type RefObject } from "react";
 import type { PeriodPageKind } from "./periodViewRules";
 
-export const FOLLOW_TODAY_MS = 10_000;
+const FOLLOW_TODAY_MS = 10_000;
 
 /**
  * The daily page moves on to the new day at midnight unless the user paged away from today

@@ -1,21 +1,10 @@
 import { describe, expect, it } from "vitest";
-import type { Activity, Area, StatisticsItem } from "../../core/records";
+import type { Activity, StatisticsItem } from "../../core/records";
+import { area, activity as record } from "../../testing/records";
 import { buildActivityTree, ownTimeNote, visibleTreeRows } from "./activityTree";
 
-function activity(id: number, parent: number | null, extra: Partial<Activity> = {}): Activity {
-  return {
-    id,
-    name: `A${String(id)}`,
-    icon: null,
-    icon_color: null,
-    parent_id: parent,
-    order: id,
-    trackable: true,
-    assignments: [],
-    goal: null,
-    ...extra,
-  };
-}
+const activity = (id: number, parent: number | null, extra: Partial<Activity> = {}) =>
+  record({ id, name: `A${String(id)}`, parent_id: parent, order: id, ...extra });
 
 function item(id: number, minutes: number, extra: Partial<StatisticsItem> = {}): StatisticsItem {
   return {
@@ -29,10 +18,10 @@ function item(id: number, minutes: number, extra: Partial<StatisticsItem> = {}):
   };
 }
 
-const areas: Area[] = [
-  { id: 1, name: "Work", color: "#3b82f6" },
-  { id: 2, name: "Health", color: "#10b981" },
-  { id: 3, name: "Plain", color: null },
+const areas = [
+  area({ id: 1, name: "Work", color: "#3b82f6" }),
+  area({ id: 2, name: "Health", color: "#10b981" }),
+  area({ id: 3, name: "Plain" }),
 ];
 
 // 1 Work (group) ─ 2 Deep, 3 Mail; 4 Sport ─ 5 Run; 6 Idle ─ 7 Nap; 8 Orphan of a deleted parent.

@@ -140,7 +140,7 @@ export function smooth(values: readonly number[], smoothness: number): number[] 
 
 // The window of periods the dialog asks for.
 
-export const DEFAULT_COUNT: Record<HistoryPeriodType, number> = { day: 30, week: 12, month: 12 };
+const DEFAULT_COUNT: Record<HistoryPeriodType, number> = { day: 30, week: 12, month: 12 };
 export const MIN_COUNT = 4;
 export const MAX_COUNT = 60;
 const ZOOM_STEP = 4;

@@ -4,8 +4,8 @@ import type { StatisticsGroupBy } from "../../core/records";
 
 export type ListViewMode = "flat" | "tree";
 
-export const LIST_VIEW_MODE_KEY = "statistics-activity-view-mode";
-export const GROUP_BY_KEY = "statistics-group-by";
+const LIST_VIEW_MODE_KEY = "statistics-activity-view-mode";
+const GROUP_BY_KEY = "statistics-group-by";
 
 function read<T extends string>(key: string, values: readonly T[], fallback: T): T {
   try {

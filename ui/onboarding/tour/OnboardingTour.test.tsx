@@ -3,16 +3,16 @@ import type { ReactNode } from "react";
 import { useLocation } from "react-router";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { apiClient } from "../../core/api/apiClient";
-import type { Activity, Area, User } from "../../core/records";
+import type { User } from "../../core/records";
 import { useDataStore } from "../../core/store/dataStore";
 import { activityTileAnchor, tourAnchor, type TourAnchor } from "../../core/ui/tourAnchors";
 import {
   TimeTrackingContext,
   type TimeTrackingContextValue,
-} from "../../tracking/state/trackingContext";
+} from "../../core/tracking/trackingContext";
 import { fakeAuth, FakeAuthProvider } from "../../testing/fakeAuth";
 import { renderAt, shownLocation } from "../../testing/renderAt";
-import { timeEntry } from "../../testing/timeEntries";
+import { area, activity as record, timeEntry } from "../../testing/records";
 import { user } from "../../testing/users";
 import { OnboardingTourLauncher } from "../OnboardingTourLauncher";
 import { DEMO_SWITCH_DELAY_MS } from "./onboardingSteps";
@@ -20,21 +20,10 @@ import { DEMO_SWITCH_DELAY_MS } from "./onboardingSteps";
 vi.mock("../../core/pageLocation");
 
 const NEW_USER = user({ onboarding_completed: false, use_areas: true });
-const AREAS: Area[] = [{ id: 1, name: "Work", color: "#3b82f6" }];
+const AREAS = [area({ id: 1, name: "Work", color: "#3b82f6" })];
 
-function activity(id: number, name: string, area: number, trackable = true): Activity {
-  return {
-    id,
-    name,
-    icon: null,
-    icon_color: null,
-    parent_id: null,
-    order: id,
-    trackable,
-    assignments: [{ area_id: area, percentage: 100 }],
-    goal: null,
-  };
-}
+const activity = (id: number, name: string, areaId: number, trackable = true) =>
+  record({ id, name, order: id, trackable, assignments: [{ area_id: areaId, percentage: 100 }] });
 const CATALOGUE = [
   activity(1, "Deep Work", 1),
   activity(2, "Code Review", 1),

@@ -5,7 +5,7 @@ import { useAuth } from "../../core/session/useAuth";
 import { useDataStore } from "../../core/store/dataStore";
 import { GuidedTour } from "../../core/tour/GuidedTour";
 import type { TourStep } from "../../core/tour/tourStep";
-import { useTimeTracking } from "../../tracking/state/useTimeTracking";
+import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import { completeOnboarding } from "../onboardingRequests";
 import { demoActivities } from "./demoActivities";
 import {

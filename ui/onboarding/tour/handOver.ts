@@ -3,7 +3,7 @@
 
 export type TourScreen = "areas" | "activities" | "track" | "history" | "statistics" | "profile";
 
-export const TOUR_PARAM = "onboarding";
+const TOUR_PARAM = "onboarding";
 
 const PATHS: Record<TourScreen, string> = {
   areas: "/settings/areas",
@@ -23,8 +23,8 @@ const SEQUENCE: readonly { screen: TourScreen; steps: number }[] = [
   { screen: "statistics", steps: 1 },
 ];
 
-export const TOTAL_WITH_AREAS = 10;
-export const TOTAL_WITHOUT_AREAS = 8;
+const TOTAL_WITH_AREAS = 10;
+const TOTAL_WITHOUT_AREAS = 8;
 
 export function tourScreenAt(pathname: string): TourScreen | null {
   const path = pathname.replace(/\/+$/, "") || "/";
@@ -72,7 +72,7 @@ export function firstTourAddress(usesAreas: boolean): string {
 /** The profile's closing step: it stands outside the count. */
 export const PROFILE_TOUR_ADDRESS = `${PATHS.profile}?tour=${TOUR_PARAM}`;
 
-export function stepCount(screen: TourScreen): number {
+function stepCount(screen: TourScreen): number {
   return SEQUENCE.find((entry) => entry.screen === screen)?.steps ?? 1;
 }
 

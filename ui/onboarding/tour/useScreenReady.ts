@@ -1,11 +1,11 @@
 import { useEffect, useState } from "react";
 import { useDataStore } from "../../core/store/dataStore";
 import { tourSelector, type TourAnchor } from "../../core/ui/tourAnchors";
-import { useTimeTracking } from "../../tracking/state/useTimeTracking";
+import { useTimeTracking } from "../../core/tracking/useTimeTracking";
 import type { TourScreen } from "./handOver";
 
 /** However a screen fares, its tour starts after this long. */
-export const READY_WAIT_MS = 4000;
+const READY_WAIT_MS = 4000;
 
 const store = () => useDataStore.getState();
 

@@ -1,12 +1,12 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { ApiRequestError } from "../../core/api/errors";
-import { activity } from "../testing/catalogue";
+import { activity } from "../../testing/records";
 import { useActivityDelete } from "./useActivityDelete";
 import { DROP_HOLD_MS, useHeldCatalogue } from "./useHeldCatalogue";
 
-const READING = activity(1, "Reading");
-const SLEEP = activity(2, "Sleep", { order: 1 });
+const READING = activity({ id: 1, name: "Reading" });
+const SLEEP = activity({ id: 2, name: "Sleep", order: 1 });
 
 describe("the dropped order held on screen", () => {
   beforeEach(() => {

@@ -1,20 +1,20 @@
 import { describe, expect, it } from "vitest";
 import type { Activity } from "../../core/records";
-import { activity } from "../testing/catalogue";
+import { activity } from "../../testing/records";
 import { descendantCount, dragList, dropActivity, flattenTree, projectDrop } from "./tree";
 
 // Work > (Deep work, Meetings); Exercise > Running; Sleep; Reading. Listed out of order on
 // purpose, with an orphan (and its child) whose parent is not in the catalogue.
 const CATALOGUE: Activity[] = [
-  activity(7, "Reading", { order: 3 }),
-  activity(3, "Meetings", { parent_id: 1, order: 1 }),
-  activity(1, "Work", { order: 0, trackable: false }),
-  activity(5, "Running", { parent_id: 4, order: 0 }),
-  activity(2, "Deep work", { parent_id: 1, order: 0 }),
-  activity(4, "Exercise", { order: 1 }),
-  activity(6, "Sleep", { order: 2 }),
-  activity(8, "Orphan", { parent_id: 99, order: 0 }),
-  activity(9, "Orphan's child", { parent_id: 8, order: 0 }),
+  activity({ id: 7, name: "Reading", order: 3 }),
+  activity({ id: 3, name: "Meetings", parent_id: 1, order: 1 }),
+  activity({ id: 1, name: "Work", order: 0, trackable: false }),
+  activity({ id: 5, name: "Running", parent_id: 4, order: 0 }),
+  activity({ id: 2, name: "Deep work", parent_id: 1, order: 0 }),
+  activity({ id: 4, name: "Exercise", order: 1 }),
+  activity({ id: 6, name: "Sleep", order: 2 }),
+  activity({ id: 8, name: "Orphan", parent_id: 99, order: 0 }),
+  activity({ id: 9, name: "Orphan's child", parent_id: 8, order: 0 }),
 ];
 
 const lines = (rows: { activity: Activity; depth: number }[]) =>

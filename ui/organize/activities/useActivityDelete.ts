@@ -1,9 +1,9 @@
 import { useCallback, useContext, useState } from "react";
-import { errorBodyOf } from "../../catalogue/failures";
+import { errorBodyOf } from "../../core/api/failures";
 import type { Activity } from "../../core/records";
-import { TimeTrackingContext } from "../../tracking/state/trackingContext";
+import { TimeTrackingContext } from "../../core/tracking/trackingContext";
 
-export type DeletePhase =
+type DeletePhase =
   | { step: "deleting" }
   | { step: "confirm"; entryCount: number }
   | { step: "forcing"; entryCount: number };
@@ -14,7 +14,7 @@ export interface DeleteState {
 }
 
 /** The time entries a refused delete names, or null when the refusal is about something else. */
-export function entryCountOf(failure: unknown): number | null {
+function entryCountOf(failure: unknown): number | null {
   const count = errorBodyOf(failure)?.time_entry_count;
   if (count === undefined || count === null) return null;
   const value = Number(count);

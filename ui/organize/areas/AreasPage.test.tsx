@@ -3,13 +3,14 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { apiClient } from "../../core/api/apiClient";
 import { ApiRequestError } from "../../core/api/errors";
 import { ToastProvider } from "../../core/frame/toast/ToastProvider";
-import type { Area } from "../../core/records";
 import { TokenStorage } from "../../core/storage/tokenStorage";
+import type { Area } from "../../core/records";
 import { useDataStore } from "../../core/store/dataStore";
+import { area } from "../../testing/records";
 import { AreasPage } from "./AreasPage";
 
-const WORK: Area = { id: 1, name: "Work", color: "#ef4444" };
-const SLEEP: Area = { id: 2, name: "Sleep", color: null };
+const WORK = area({ id: 1, name: "Work", color: "#ef4444" });
+const SLEEP = area({ id: 2, name: "Sleep" });
 
 async function showAreas(areas: Area[]) {
   vi.spyOn(apiClient, "listAreas").mockResolvedValue(areas);

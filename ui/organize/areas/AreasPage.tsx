@@ -1,6 +1,6 @@
 import { Plus } from "lucide-react";
 import { useRef, useState } from "react";
-import { failureText, isReportable } from "../../catalogue/failures";
+import { failureText, isReportable } from "../../core/api/failures";
 import { useAreas } from "../../catalogue/useAreas";
 import { Spinner } from "../../core/frame/ui/Spinner";
 import type { Area } from "../../core/records";

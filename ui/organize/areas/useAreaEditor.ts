@@ -1,5 +1,5 @@
 import { useCallback, useState } from "react";
-import { fieldMessage } from "../../catalogue/failures";
+import { fieldMessage } from "../../core/api/failures";
 import { DEFAULT_COLOR } from "../../catalogue/palette";
 import type { Area, AreaFields } from "../../core/records";
 import { validateAreaName } from "./areaRules";

@@ -5,11 +5,13 @@ import { ApiRequestError } from "../../core/api/errors";
 import type { ActivityFields } from "../../core/records";
 import { AuthContext, type AuthContextValue } from "../../core/session/authContext";
 import { user } from "../../testing/users";
-import { HEALTH_AREA, WORK_AREA, activity } from "../testing/catalogue";
+import { activity, area } from "../../testing/records";
 import { ActivityEditorDialog, type FormTourSlot } from "./ActivityEditorDialog";
 import { FILL_SAMPLE_EVENT } from "./tourSample";
 
-const SPORT = activity(1, "Sport");
+const SPORT = activity({ id: 1, name: "Sport" });
+const WORK_AREA = area({ id: 1, name: "Work", color: "#3b82f6" });
+const HEALTH_AREA = area({ id: 2, name: "Health", color: "#10b981" });
 
 type AddActivity = (payload: ActivityFields) => Promise<unknown>;
 

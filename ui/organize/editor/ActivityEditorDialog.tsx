@@ -20,7 +20,7 @@ const IconEmojiPicker = lazy(async () => ({
 }));
 
 /** What the activity-form tour gets when it shows over the editor. */
-export interface FormTourProps {
+interface FormTourProps {
   /**
    * A layer inside the dialog for the tour's spotlight and card. Being inside the dialog puts
    * them within its focus trap (the card's buttons take the keyboard) and above its content;

@@ -9,7 +9,7 @@ import {
   ringSegments,
   segmentPath,
 } from "../rings/ringGeometry";
-import { areaColor } from "../../catalogue/areaColor";
+import { areaColor, UNKNOWN_AREA_COLOR } from "../../catalogue/areaColor";
 import type { AssignmentRow } from "./formState";
 
 const SIZE = 200;
@@ -46,7 +46,10 @@ export function AreaSplitEditor({ rows, areas, onCommit }: AreaSplitEditorProps)
   const values = local ?? stored;
   const named = rows.map((row) => {
     const area = areas.find((candidate) => candidate.id === row.area_id);
-    return { name: area?.name ?? "Unknown area", color: area ? areaColor(area) : "#a3a3a3" };
+    return {
+      name: area?.name ?? "Unknown area",
+      color: area ? areaColor(area) : UNKNOWN_AREA_COLOR,
+    };
   });
   // Drawn in row order; a row at 0 takes no room.
   const drawn = rows.map((_, index) => values[index] ?? 0);

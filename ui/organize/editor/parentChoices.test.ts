@@ -1,16 +1,16 @@
 import { describe, expect, it } from "vitest";
-import { activity } from "../testing/catalogue";
+import { activity } from "../../testing/records";
 import { unfitParents } from "./parentChoices";
 
 const CATALOGUE = [
-  activity(1, "Sport"),
-  activity(2, "Ball games", { parent_id: 1 }),
-  activity(3, "Tennis", { parent_id: 2 }),
-  activity(4, "Running", { parent_id: 1 }),
-  activity(5, "Work"),
+  activity({ id: 1, name: "Sport" }),
+  activity({ id: 2, name: "Ball games", parent_id: 1 }),
+  activity({ id: 3, name: "Tennis", parent_id: 2 }),
+  activity({ id: 4, name: "Running", parent_id: 1 }),
+  activity({ id: 5, name: "Work" }),
   // A loop in stored data must not hang the editor.
-  activity(6, "Loop A", { parent_id: 7 }),
-  activity(7, "Loop B", { parent_id: 6 }),
+  activity({ id: 6, name: "Loop A", parent_id: 7 }),
+  activity({ id: 7, name: "Loop B", parent_id: 6 }),
 ];
 
 describe("the parent chooser's exclusions", () => {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { activity } from "../testing/catalogue";
+import { activity } from "../../testing/records";
 import { emptyForm, formFromActivity, type ActivityFormState } from "./formState";
 import { requestBody } from "./requestBody";
 
@@ -91,7 +91,13 @@ describe("the save request", () => {
   });
 
   it("clears a stored split when an activity is saved with areas off", () => {
-    const stored = activity(3, "Yoga", { assignments: SPLIT, icon: "icon:yoga", icon_color: null });
+    const stored = activity({
+      id: 3,
+      name: "Yoga",
+      assignments: SPLIT,
+      icon: "icon:yoga",
+      icon_color: null,
+    });
     expect(requestBody(formFromActivity(stored), false)).toMatchObject({
       assignments: [],
       icon_color: "#3b82f6",

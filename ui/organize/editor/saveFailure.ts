@@ -1,13 +1,7 @@
-import { errorBodyOf, fieldMessage } from "../../catalogue/failures";
+import { errorBodyOf, fieldMessage, textOf } from "../../core/api/failures";
 import type { FormErrors, FormField } from "./validation";
 
 const FIELDS: FormField[] = ["name", "assignments", "goal", "trackable"];
-
-function firstText(value: unknown): string | undefined {
-  if (typeof value === "string") return value;
-  if (Array.isArray(value) && typeof value[0] === "string") return value[0];
-  return undefined;
-}
 
 /**
  * A refused save's messages beside the form's fields. A general message about trackability
@@ -21,7 +15,7 @@ export function errorsFromFailure(failure: unknown): FormErrors {
   }
   const body = errorBodyOf(failure) ?? {};
   for (const key of ["non_field_errors", "detail"]) {
-    const text = firstText(body[key]);
+    const text = textOf(body[key]);
     if (text !== undefined && text.toLowerCase().includes("trackable")) {
       errors.trackable = text;
       break;

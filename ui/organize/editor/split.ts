@@ -12,7 +12,7 @@ const MIN = 1;
 const MAX = 100;
 
 /** A typed percentage: empty (or not a number) counts as 0, then kept within 1..100. */
-export function typedPercentage(text: string): number {
+function typedPercentage(text: string): number {
   const value = Math.round(Number(text.trim() === "" ? 0 : text));
   return Math.min(MAX, Math.max(MIN, Number.isFinite(value) ? value : 0));
 }

@@ -1,17 +1,15 @@
 import { describe, expect, it } from "vitest";
-import type { Area } from "../../core/records";
-import { activity } from "../testing/catalogue";
+import { activity, area } from "../../testing/records";
 import { emptyForm, type ActivityFormState } from "./formState";
 import { fillSample } from "./tourSample";
 
 const CATALOGUE = [
-  activity(1, "Deep focus", { parent_id: 2 }),
-  activity(2, "Office"),
-  activity(3, "Gym & Fitness"),
-  activity(4, "School"),
+  activity({ id: 1, name: "Deep focus", parent_id: 2 }),
+  activity({ id: 2, name: "Office" }),
+  activity({ id: 3, name: "Gym & Fitness" }),
+  activity({ id: 4, name: "School" }),
 ];
 
-const area = (id: number, name: string): Area => ({ id, name, color: null });
 const form = (fields: Partial<ActivityFormState> = {}) => ({ ...emptyForm(), ...fields });
 
 describe("the form tour's example", () => {
@@ -46,7 +44,12 @@ describe("the form tour's example", () => {
   it.each([
     [
       "health, leisure and family areas",
-      [area(1, "Work"), area(2, "Health"), area(3, "Leisure"), area(4, "Family")],
+      [
+        area({ id: 1, name: "Work" }),
+        area({ id: 2, name: "Health" }),
+        area({ id: 3, name: "Leisure" }),
+        area({ id: 4, name: "Family" }),
+      ],
       [
         [2, 50],
         [3, 25],
@@ -55,14 +58,18 @@ describe("the form tour's example", () => {
     ],
     [
       "two of them",
-      [area(5, "Social life"), area(6, "Fitness")],
+      [area({ id: 5, name: "Social life" }), area({ id: 6, name: "Fitness" })],
       [
         [6, 60],
         [5, 40],
       ],
     ],
-    ["one of them", [area(1, "Work"), area(7, "Hobbies")], [[7, 100]]],
-    ["none: the first area", [area(1, "Work"), area(8, "Money")], [[1, 100]]],
+    ["one of them", [area({ id: 1, name: "Work" }), area({ id: 7, name: "Hobbies" })], [[7, 100]]],
+    [
+      "none: the first area",
+      [area({ id: 1, name: "Work" }), area({ id: 8, name: "Money" })],
+      [[1, 100]],
+    ],
   ])("splits over %s", (_, areas, split) => {
     const fill = fillSample(form(), { field: "assignments" }, [], areas);
     expect(fill.form.assignments.map((row) => [row.area_id, row.percentage])).toEqual(split);
@@ -71,7 +78,7 @@ describe("the form tour's example", () => {
 
   it("leaves a split alone on a category or once it has rows", () => {
     const rows = [{ area_id: 1, percentage: 100 }];
-    const areas = [area(2, "Health")];
+    const areas = [area({ id: 2, name: "Health" })];
     expect(
       fillSample(form({ trackableEnabled: false }), { field: "assignments" }, [], areas).form
         .assignments,

@@ -4,7 +4,7 @@ import { useAuth } from "../../core/session/useAuth";
 import { FILL_SAMPLE_EVENT, type SampleRequest } from "./tourSample";
 
 /** The pause between the dialog opening and the form tour's first step. */
-export const FORM_TOUR_DELAY_MS = 400;
+const FORM_TOUR_DELAY_MS = 400;
 
 interface FormTourOptions {
   /** The tour runs only over a new activity, once per user, and only where one is mounted. */

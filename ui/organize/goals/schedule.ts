@@ -16,8 +16,6 @@ export const WEEK_DAYS = [
   "sunday",
 ] as const;
 
-export type WeekDay = (typeof WEEK_DAYS)[number];
-
 /** The dates a monthly goal can choose: "1" to "31", then "last" (the month's last day). */
 export const MONTH_DATES = [
   ...Array.from({ length: 31 }, (_, index) => String(index + 1)),

@@ -2,9 +2,9 @@
 // clockwise (the screen's y axis points down), so -90° is the top.
 
 /** The gap between two segments. */
-export const GAP_DEG = 3;
+const GAP_DEG = 3;
 /** Where the first of several segments starts: half a gap after the top. */
-export const FIRST_START_DEG = -90 + GAP_DEG / 2;
+const FIRST_START_DEG = -90 + GAP_DEG / 2;
 
 export interface RingSegment {
   startDeg: number;

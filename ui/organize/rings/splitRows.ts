@@ -1,4 +1,4 @@
-import { areaColor } from "../../catalogue/areaColor";
+import { areaColor, UNKNOWN_AREA_COLOR } from "../../catalogue/areaColor";
 import type { Area, AreaAssignment } from "../../core/records";
 
 /** A share of the split as a ring draws it. */
@@ -8,8 +8,6 @@ export interface RingRow {
   color: string;
   percentage: number;
 }
-
-const UNKNOWN_COLOR = "#a3a3a3";
 
 /** The rows a ring draws: those above 0 %, named and coloured by their area. */
 export function ringRows(
@@ -23,7 +21,7 @@ export function ringRows(
       return {
         areaId: row.area_id,
         name: area?.name ?? "Unknown area",
-        color: area ? areaColor(area) : UNKNOWN_COLOR,
+        color: area ? areaColor(area) : UNKNOWN_AREA_COLOR,
         percentage: row.percentage,
       };
     });

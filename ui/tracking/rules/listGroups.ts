@@ -1,6 +1,6 @@
 import type { Activity, Area } from "../../core/records";
 
-export interface AreaGroupMember {
+interface AreaGroupMember {
   activity: Activity;
   /** The share of the activity's time that counts for this group, 0..100. */
   percentage: number;

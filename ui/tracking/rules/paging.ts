@@ -3,12 +3,12 @@
 export type FullscreenPage = "activities" | "history";
 
 /** The pointer must move this far before the drag's direction is decided. */
-export const DIRECTION_THRESHOLD_PX = 10;
+const DIRECTION_THRESHOLD_PX = 10;
 /** Beyond either end the pages follow the pointer this many times slower. */
-export const EDGE_RESISTANCE = 3;
+const EDGE_RESISTANCE = 3;
 /** The share of the window width a drag must cover to turn the page. */
-export const TURN_SHARE = 0.25;
-export const WHEEL_THRESHOLD = 80;
+const TURN_SHARE = 0.25;
+const WHEEL_THRESHOLD = 80;
 export const WHEEL_SETTLE_MS = 150;
 
 /** The drag's direction once decided, or null while the pointer has moved 10 px or less. */

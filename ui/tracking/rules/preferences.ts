@@ -1,7 +1,7 @@
 // The track screen's choices kept on this computer. Values that cannot be read fall back to
 // their defaults; a storage that refuses writes only loses the choice.
 
-export const VIEW_MODES = ["tiles", "tree", "areas", "alphabetical"] as const;
+const VIEW_MODES = ["tiles", "tree", "areas", "alphabetical"] as const;
 export type ViewMode = (typeof VIEW_MODES)[number];
 
 export const TIME_PERIODS = ["day", "week", "month", "year"] as const;

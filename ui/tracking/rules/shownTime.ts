@@ -3,7 +3,7 @@
 // has arrived, so the figure stays steady across a stop.
 
 /** A run shorter than this is not kept on screen after it stops. */
-export const CARRY_MIN_SECONDS = 5;
+const CARRY_MIN_SECONDS = 5;
 
 export interface ShownTimeState {
   /** The base last seen; a change of it clears the carry. */

@@ -1,6 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { activity, area } from "../testing";
-import { areaStripBands, RUNNING_STRIP_COLOR, UNKNOWN_AREA_COLOR } from "./areaStrip";
+import { activity, area } from "../../testing/records";
 import { groupByArea, groupByLetter, groupShare } from "./listGroups";
 import { periodSeconds, withPeriodTotals } from "./periodTotals";
 import {
@@ -122,7 +121,11 @@ describe("the tree", () => {
 });
 
 describe("list groups", () => {
-  const areas = [area(10, "Health"), area(20, "Work"), area(30, "Empty")];
+  const areas = [
+    area({ id: 10, name: "Health" }),
+    area({ id: 20, name: "Work" }),
+    area({ id: 30, name: "Empty" }),
+  ];
   const activities = [
     activity({
       id: 1,
@@ -174,45 +177,5 @@ describe("list groups", () => {
       ["É", ["Éclair"]],
       ["Z", ["zebra"]],
     ]);
-  });
-});
-
-describe("the area strip", () => {
-  const areasById = new Map([
-    [10, area(10, "Health", "#10b981")],
-    [20, area(20, "Work", null)],
-  ]);
-  const one = [{ area_id: 10, percentage: 100 }];
-  const several = [
-    { area_id: 10, percentage: 60 },
-    { area_id: 77, percentage: 40 },
-  ];
-
-  it.each([
-    ["running", one, true, true, [{ color: RUNNING_STRIP_COLOR, share: 100 }]],
-    ["running without areas in use", [], true, false, [{ color: RUNNING_STRIP_COLOR, share: 100 }]],
-    ["no assignment", [], false, true, []],
-    ["one area", one, false, true, [{ color: "#10b981", share: 100 }]],
-    [
-      "one area without a colour",
-      [{ area_id: 20, percentage: 100 }],
-      false,
-      true,
-      [{ color: "#3b82f6", share: 100 }],
-    ],
-    ["one unknown area", [{ area_id: 77, percentage: 100 }], false, true, []],
-    [
-      "several areas, an unknown one grey",
-      several,
-      false,
-      true,
-      [
-        { color: "#10b981", share: 60 },
-        { color: UNKNOWN_AREA_COLOR, share: 40 },
-      ],
-    ],
-    ["areas not in use", several, false, false, []],
-  ] as const)("%s", (_, assignments, running, usesAreas, bands) => {
-    expect(areaStripBands(assignments, areasById, running, usesAreas)).toEqual(bands);
   });
 });

@@ -6,7 +6,7 @@ import type { Activity, LocalDate } from "../../core/records";
 import { useDataStore } from "../../core/store/dataStore";
 import { periodSeconds, withPeriodTotals } from "../rules/periodTotals";
 import type { TimePeriod } from "../rules/preferences";
-import { elapsedTodaySeconds } from "../state/timeRules";
+import { elapsedTodaySeconds } from "../../core/tracking/timeRules";
 import type { RunningActivity } from "./runningActivity";
 import { useStableRecords } from "./useStableRecords";
 

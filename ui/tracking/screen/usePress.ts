@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef } from "react";
 import { pressAction } from "../rules/press";
-import type { TimeTrackingContextValue } from "../state/trackingContext";
+import type { TimeTrackingContextValue } from "../../core/tracking/trackingContext";
 
 type Commands = Pick<TimeTrackingContextValue, "startTracking" | "switchTracking" | "stopTracking">;
 

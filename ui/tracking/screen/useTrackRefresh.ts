@@ -3,7 +3,7 @@ import { toLocalDate } from "../../core/locale/localDate";
 import type { LocalDate, TimeEntry } from "../../core/records";
 
 /** How often the calendar date is compared with the one last seen. */
-export const DATE_CHECK_MS = 60_000;
+const DATE_CHECK_MS = 60_000;
 
 interface TrackRefreshOptions {
   currentEntry: TimeEntry | null;

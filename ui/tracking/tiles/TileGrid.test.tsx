@@ -5,7 +5,7 @@ import { apiClient } from "../../core/api/apiClient";
 import type { TilePosition } from "../../core/records";
 import { TokenStorage } from "../../core/storage/tokenStorage";
 import { useDataStore } from "../../core/store/dataStore";
-import { activity } from "../testing";
+import { activity } from "../../testing/records";
 import { TileGrid } from "./TileGrid";
 
 const activities = [

@@ -3,7 +3,7 @@
 
 export const LOGICAL_COLUMNS = 12;
 export const GAP = 8;
-export const MAX_TILE_SIZE = 115;
+const MAX_TILE_SIZE = 115;
 /** Before the first measurement. */
 export const INITIAL_GEOMETRY: GridGeometry = { columns: 12, tileSize: 100 };
 

@@ -2,11 +2,11 @@ import { useCallback, useEffect, useRef, useState, type PointerEvent, type RefOb
 import { cellAtPoint, type Cell, type GridGeometry } from "./geometry";
 
 /** A mouse drag begins after this many pixels of travel, horizontally or vertically. */
-export const DRAG_THRESHOLD_PX = 5;
+const DRAG_THRESHOLD_PX = 5;
 /** A finger holds a tile this long before it drags. */
 export const TOUCH_HOLD_MS = 200;
 /** A finger that moves this far before the hold is scrolling the page instead. */
-export const TOUCH_SLOP_PX = 10;
+const TOUCH_SLOP_PX = 10;
 const EDGE_SCROLL_PX = 12;
 const EDGE_ZONE_PX = 100;
 

@@ -1,10 +1,9 @@
 import { memo, useMemo } from "react";
 import type { Activity, Area } from "../../core/records";
 import { NoActivities } from "../parts/NoActivities";
-import { UNKNOWN_AREA_COLOR } from "../rules/areaStrip";
 import { groupByArea, groupShare, type AreaGroup } from "../rules/listGroups";
 import { trackedSeconds } from "../rules/periodTotals";
-import { areaColor } from "../../catalogue/areaColor";
+import { areaColor, UNKNOWN_AREA_COLOR } from "../../catalogue/areaColor";
 import { ActivityRow } from "./ActivityRow";
 import { GroupTime } from "./GroupTime";
 import { useParentNames } from "./useParentNames";

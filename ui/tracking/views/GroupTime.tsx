@@ -1,7 +1,7 @@
 import { memo } from "react";
 import { formatClock } from "../../core/locale/durations";
-import { elapsedTodaySeconds } from "../state/timeRules";
-import { useSecondTick } from "../state/useSecondTick";
+import { elapsedTodaySeconds } from "../../core/tracking/timeRules";
+import { useSecondTick } from "../../core/tracking/useSecondTick";
 import { groupShare } from "../rules/listGroups";
 
 interface GroupTimeProps {

@@ -1,7 +1,5 @@
-import { createContext, useContext, useEffect, useSyncExternalStore, type ReactNode } from "react";
+import { useEffect, useSyncExternalStore, type ReactNode } from "react";
 import { readReducedAnimations, showReducedAnimations } from "./reducedAnimationsSetting";
-
-const PageVisibleContext = createContext(true);
 
 function subscribe(onChange: () => void): () => void {
   document.addEventListener("visibilitychange", onChange);
@@ -24,9 +22,5 @@ export function PageVisibilityProvider({ children }: { children: ReactNode }) {
     document.documentElement.classList.toggle("page-hidden", !visible);
   }, [visible]);
 
-  return <PageVisibleContext value={visible}>{children}</PageVisibleContext>;
-}
-
-export function usePageVisible(): boolean {
-  return useContext(PageVisibleContext);
+  return children;
 }

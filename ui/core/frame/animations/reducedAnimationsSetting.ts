@@ -2,7 +2,7 @@
 // and everyone in this window who follows it. Other windows are heard through storage events.
 
 export const REDUCED_ANIMATIONS_KEY = "reduced-animations";
-export const REDUCED_ANIMATIONS_CLASS = "reduced-animations";
+const REDUCED_ANIMATIONS_CLASS = "reduced-animations";
 
 const listeners = new Set<() => void>();
 

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { apiClient } from "../../api/apiClient";
+import { failureText } from "../../api/failures";
 import { useToast } from "../toast/useToast";
 import { RESEND_COOLDOWN_KEY, RESEND_COOLDOWN_MS, storedCooldownSeconds } from "./cooldown";
 import {
@@ -39,11 +40,10 @@ export function ResendVerificationProvider({ children }: { children: ReactNode }
         setCooldown(RESEND_COOLDOWN_MS / 1000);
       } catch (error) {
         console.error("Failed to resend verification email:", error);
-        const message =
-          error instanceof Error && error.message
-            ? error.message
-            : "Failed to send verification email. Please try again.";
-        showToast(message, "error");
+        showToast(
+          failureText(error, "Failed to send verification email. Please try again."),
+          "error",
+        );
       } finally {
         sending.current = false;
         setLoading(false);

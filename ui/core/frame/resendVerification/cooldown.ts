@@ -2,7 +2,7 @@ export const RESEND_COOLDOWN_KEY = "resend_verification_cooldown";
 export const RESEND_COOLDOWN_MS = 60_000;
 
 /** Whole seconds left of a cool-down that ends at `endsAt`, rounded up; never below 0. */
-export function cooldownSecondsLeft(endsAt: number, now: number): number {
+function cooldownSecondsLeft(endsAt: number, now: number): number {
   return Math.max(0, Math.ceil((endsAt - now) / 1000));
 }
 

@@ -2,7 +2,7 @@ export type ThemeChoice = "light" | "dark" | "system";
 export type ResolvedTheme = "light" | "dark";
 
 export const THEME_KEY = "theme";
-export const DEFAULT_THEME: ThemeChoice = "system";
+const DEFAULT_THEME: ThemeChoice = "system";
 export const DARK_QUERY = "(prefers-color-scheme: dark)";
 
 /** A stored text as a theme choice; anything unknown (or nothing) is the default. */

@@ -15,7 +15,7 @@ const UTC_ALIASES = new Set([
 ]);
 
 /** The zone's short offset name at `at`, for example "GMT+2"; throws for an unknown zone. */
-export function shortOffsetName(zone: string, at: Date, locale = "en-US"): string {
+function shortOffsetName(zone: string, at: Date, locale = "en-US"): string {
   const parts = new Intl.DateTimeFormat(locale, {
     timeZone: zone,
     timeZoneName: "shortOffset",

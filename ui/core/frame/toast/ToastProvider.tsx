@@ -6,7 +6,7 @@ import {
   type ToastVariant,
 } from "./toastContext";
 
-export const TOAST_TIMEOUT_MS = 4_000;
+const TOAST_TIMEOUT_MS = 4_000;
 
 const VARIANT_STYLE: Record<ToastVariant, string> = {
   info: "border-neutral-200 bg-white text-neutral-900 dark:border-neutral-700 dark:bg-neutral-800 dark:text-neutral-100",

@@ -15,7 +15,7 @@ export interface SampleFill {
 }
 
 export const SAMPLE_ICON = "\u{1F3BE}"; // tennis ball
-export const SAMPLE_NAME = "Play Tennis";
+const SAMPLE_NAME = "Play Tennis";
 
 /**
  * Sends the fill one task later: the editor starts listening in an effect of its own, which

@@ -1,9 +1,9 @@
-import type { TimeEntry } from "../../core/records";
+import type { TimeEntry } from "../records";
 
 // Time rules every timer of the interface shares. Instants are milliseconds since the epoch.
 
 /** The local midnight that begins the day of `now`. */
-export function localMidnight(now: number): number {
+function localMidnight(now: number): number {
   const day = new Date(now);
   day.setHours(0, 0, 0, 0);
   return day.getTime();
@@ -21,9 +21,4 @@ export function todayCreditSeconds(entry: TimeEntry, now: number = Date.now()): 
   const from = Math.max(Date.parse(entry.start_time), localMidnight(now));
   const seconds = Math.floor((Date.parse(entry.end_time) - from) / 1000);
   return Number.isFinite(seconds) ? Math.max(0, seconds) : 0;
-}
-
-/** The running part of a running entry: measured from today's start of it when the backend gives one. */
-export function runningTodaySeconds(entry: TimeEntry, now: number): number {
-  return elapsedTodaySeconds(Date.parse(entry.today_start_time ?? entry.start_time), now);
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
-import type { IncomingLiveMessage } from "../../core/live/liveMessages";
-import { timeEntry } from "../../testing/timeEntries";
+import type { IncomingLiveMessage } from "../live/liveMessages";
+import { timeEntry } from "../../testing/records";
 import { trackingMessageOutcome } from "./trackingMessages";
 import type { TrackingState } from "./trackingState";
 

@@ -1,4 +1,4 @@
-import type { StripBand } from "../rules/areaStrip";
+import type { StripBand } from "./areaStripBands";
 
 /** The narrow strip at a list row's left edge: bands stacked from the top. */
 export function AreaStrip({ bands }: { bands: readonly StripBand[] }) {

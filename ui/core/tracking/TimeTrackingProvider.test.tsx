@@ -4,17 +4,17 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { deferred } from "../../testing/fakeFetch";
 import { installFakeWebSocket, lastSocket } from "../../testing/fakeWebSocket";
 import { setPageVisibility } from "../../testing/pageVisibility";
-import { timeEntry } from "../../testing/timeEntries";
-import { apiClient } from "../../core/api/apiClient";
-import { SessionExpiredError } from "../../core/api/errors";
-import type { TimeEntry } from "../../core/records";
-import { TokenStorage } from "../../core/storage/tokenStorage";
-import { useDataStore } from "../../core/store/dataStore";
+import { timeEntry } from "../../testing/records";
+import { apiClient } from "../api/apiClient";
+import { SessionExpiredError } from "../api/errors";
+import type { TimeEntry } from "../records";
+import { TokenStorage } from "../storage/tokenStorage";
+import { useDataStore } from "../store/dataStore";
 import { POLL_INTERVAL_MS, REFETCH_DELAY_MS, TimeTrackingProvider } from "./TimeTrackingProvider";
 import { useTimeTracking } from "./useTimeTracking";
 
 const auth = { isAuthenticated: true };
-vi.mock("../../core/session/useAuth", () => ({ useAuth: () => auth }));
+vi.mock("../session/useAuth", () => ({ useAuth: () => auth }));
 
 const wrapper = ({ children }: { children: ReactNode }) => (
   <TimeTrackingProvider>{children}</TimeTrackingProvider>

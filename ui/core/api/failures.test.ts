@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { errorMessageFor } from "./errorMessage";
+import { ApiRequestError } from "./errors";
+import { errorMessageFor, fieldMessage, hasFieldErrors } from "./failures";
 
 describe("errorMessageFor", () => {
   it.each([
@@ -28,5 +29,32 @@ describe("errorMessageFor", () => {
     ["a list body", ["x"], "API Error: Bad Request"],
   ])("%s", (_, body, expected) => {
     expect(errorMessageFor("Bad Request", body)).toBe(expected);
+  });
+});
+
+describe("a form field's message in a failure", () => {
+  const refused = (body: Record<string, unknown>) => new ApiRequestError("refused", 400, body);
+
+  it.each([
+    [refused({ email: "Taken" }), "Taken"],
+    [refused({ email: ["First", "Second"] }), "First"],
+    [refused({ email: [] }), undefined],
+    [refused({ email: "" }), undefined],
+    [refused({ email: 42 }), undefined],
+    [refused({ email: { nested: "x" } }), undefined],
+    [refused({ detail: "Other" }), undefined],
+    [new Error("no body"), undefined],
+    [undefined, undefined],
+    [{ email: ["A plain body thrown as it is"] }, "A plain body thrown as it is"],
+  ])("%j → %s", (failure, message) => {
+    expect(fieldMessage(failure, "email")).toBe(message);
+  });
+
+  it.each([
+    [refused({ email: ["Taken"] }), true],
+    [refused({ detail: "Server busy.", non_field_errors: ["No."] }), false],
+    [new Error("no body"), false],
+  ])("%j names fields: %s", (failure, named) => {
+    expect(hasFieldErrors(failure)).toBe(named);
   });
 });

@@ -1,4 +1,4 @@
-import type { TimeEntry } from "../../core/records";
+import type { TimeEntry } from "../records";
 
 export interface TrackingState {
   /** The running entry as the backend last reported it; null when nothing runs. */

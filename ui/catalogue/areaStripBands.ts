@@ -1,8 +1,9 @@
-import type { AreaAssignment, Area } from "../../core/records";
-import { areaColor } from "../../catalogue/areaColor";
+// The narrow strip at an activity row's left edge, on the track screen's lists and the period
+// pages: red while the activity runs; else its areas' colours.
+import type { Area, AreaAssignment } from "../core/records";
+import { areaColor, UNKNOWN_AREA_COLOR } from "./areaColor";
 
 export const RUNNING_STRIP_COLOR = "#ef4444";
-export const UNKNOWN_AREA_COLOR = "#a3a3a3";
 
 export interface StripBand {
   color: string;
@@ -11,8 +12,9 @@ export interface StripBand {
 }
 
 /**
- * The bands of a list row's left strip: red while the activity runs; with areas in use, one
- * area's colour, or one band per assignment as high as its share; nothing otherwise.
+ * The strip's bands from top to bottom: red while the activity runs; with areas in use, one
+ * area's colour, or one band per assignment as high as its share (grey for an area that is not
+ * known); nothing otherwise, nor for a single area that is not known.
  */
 export function areaStripBands(
   assignments: readonly AreaAssignment[],

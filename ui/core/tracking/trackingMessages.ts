@@ -1,9 +1,9 @@
-import type { IncomingLiveMessage, LiveMessage } from "../../core/live/liveMessages";
-import type { TimeEntry } from "../../core/records";
+import type { IncomingLiveMessage, LiveMessage } from "../live/liveMessages";
+import type { TimeEntry } from "../records";
 import { todayCreditSeconds } from "./timeRules";
 import type { TrackingState } from "./trackingState";
 
-export interface TrackedTimeCredit {
+interface TrackedTimeCredit {
   activityId: number;
   seconds: number;
 }

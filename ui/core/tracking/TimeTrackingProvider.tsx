@@ -1,11 +1,12 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
-import { apiClient } from "../../core/api/apiClient";
-import { isSessionExpiredError } from "../../core/api/errors";
-import type { IncomingLiveMessage } from "../../core/live/liveMessages";
-import { useLiveChannel } from "../../core/live/useLiveChannel";
-import { toLocalDate } from "../../core/locale/localDate";
-import { useAuth } from "../../core/session/useAuth";
-import { useDataStore } from "../../core/store/dataStore";
+import { apiClient } from "../api/apiClient";
+import { isSessionExpiredError } from "../api/errors";
+import { failureText } from "../api/failures";
+import type { IncomingLiveMessage } from "../live/liveMessages";
+import { useLiveChannel } from "../live/useLiveChannel";
+import { toLocalDate } from "../locale/localDate";
+import { useAuth } from "../session/useAuth";
+import { useDataStore } from "../store/dataStore";
 import { sameRunningEntry } from "./sameRunningEntry";
 import { TimeTrackingContext, type TimeTrackingContextValue } from "./trackingContext";
 import { trackingMessageOutcome } from "./trackingMessages";
@@ -17,10 +18,6 @@ export const REFETCH_DELAY_MS = 500;
 
 const ignore = () => undefined;
 const nothing = () => undefined;
-
-function failureText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
-}
 
 /** Loads the catalogue when the store holds none; the store sends nothing without a token. */
 function keepActivitiesPresent(): void {

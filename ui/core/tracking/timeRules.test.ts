@@ -1,23 +1,17 @@
 import { describe, expect, it } from "vitest";
-import type { TimeEntry } from "../../core/records";
-import { elapsedTodaySeconds, runningTodaySeconds, todayCreditSeconds } from "./timeRules";
+import { timeEntry } from "../../testing/records";
+import { elapsedTodaySeconds, todayCreditSeconds } from "./timeRules";
 
 // Local wall-clock instants, so that the rules are checked against the computer's midnight.
 const at = (text: string) => new Date(text).getTime();
 const iso = (text: string) => new Date(text).toISOString();
 
-function entry(start: string, end: string | null, todayStart?: string): TimeEntry {
-  return {
-    id: 1,
-    activity_id: 7,
-    activity_name: "Sleep",
-    activity_icon: null,
-    activity_icon_color: null,
+function entry(start: string, end: string | null, todayStart?: string) {
+  return timeEntry({
     start_time: iso(start),
     end_time: end === null ? null : iso(end),
-    is_active: end === null,
     ...(todayStart && { today_start_time: iso(todayStart) }),
-  };
+  });
 }
 
 describe("elapsedTodaySeconds", () => {
@@ -44,15 +38,5 @@ describe("todayCreditSeconds", () => {
     ["still running", entry("2024-03-05T08:00:00", null), 0],
   ])("%s", (_, finished, seconds) => {
     expect(todayCreditSeconds(finished, now)).toBe(seconds);
-  });
-});
-
-describe("runningTodaySeconds", () => {
-  it("measures from today_start_time when the backend gives one, else from start_time", () => {
-    const now = at("2024-03-05T01:00:00");
-    expect(runningTodaySeconds(entry("2024-03-05T00:30:00", null), now)).toBe(1800);
-    expect(
-      runningTodaySeconds(entry("2024-03-04T22:00:00", null, "2024-03-05T00:10:00"), now),
-    ).toBe(3000);
   });
 });

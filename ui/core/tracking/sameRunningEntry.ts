@@ -1,4 +1,4 @@
-import type { TimeEntry } from "../../core/records";
+import type { TimeEntry } from "../records";
 
 const COMPARED = ["id", "is_active", "activity_id", "start_time", "end_time"] as const;
 

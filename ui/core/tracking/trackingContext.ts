@@ -1,7 +1,7 @@
 import { createContext } from "react";
 import type { TrackingState } from "./trackingState";
 
-export interface TrackingOperations {
+interface TrackingOperations {
   startTracking: (activityId: number) => Promise<void>;
   switchTracking: (activityId: number) => Promise<void>;
   stopTracking: () => Promise<void>;
