@@ -106,6 +106,16 @@ int AwayMonitor::timers() const {
   return count;
 }
 
+std::optional<Instant> AwayMonitor::away_since() const {
+  return open_ ? std::optional<Instant>(start_) : std::nullopt;
+}
+
+int AwayMonitor::subscriptions() const {
+  int count = 0;
+  for (const auto& source : sources_) count += source->subscriptions();
+  return count;
+}
+
 void AwayMonitor::away(AwaySource* source, AwayKind kind, Instant since) {
   if (!armed_) return;
   since = std::max(since, not_before_);

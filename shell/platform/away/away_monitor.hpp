@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -45,8 +46,9 @@ class AwaySource {
   // Notices absences of at least `threshold` from now on; arming again replaces the threshold.
   virtual void arm(std::chrono::milliseconds threshold) = 0;
   virtual void disarm() = 0;
-  // Timers the source holds now: the checks that nothing wakes the program while disarmed.
+  // Timers and bus signal subscriptions the source holds now: while disarmed, none.
   virtual int timers() const { return 0; }
+  virtual int subscriptions() const { return 0; }
 
   void attach(Events events) { events_ = std::move(events); }
 
@@ -100,8 +102,12 @@ class AwayMonitor {
   // passed first.
   void when_settled(std::chrono::milliseconds timeout, std::function<void()> done);
 
-  // Timers held by the monitor and its sources now.
+  // The start of the absence in progress, if any.
+  std::optional<Instant> away_since() const;
+
+  // Timers and bus signal subscriptions held by the monitor and its sources now.
   int timers() const;
+  int subscriptions() const;
 
  private:
   struct Waiter;

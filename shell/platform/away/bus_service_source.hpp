@@ -43,6 +43,7 @@ class BusServiceSource : public AwaySource {
   bool settled() const override { return settled_; }
   void arm(std::chrono::milliseconds threshold) override;
   void disarm() override;
+  int subscriptions() const override { return static_cast<int>(signals_.size()); }
 
  protected:
   BusServiceSource(GBusType bus, std::string service);
