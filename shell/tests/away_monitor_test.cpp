@@ -153,6 +153,13 @@ TEST_F(AwaySources, MutterIdleWatchesGiveTheAbsenceFromTheLastInputToTheReturn) 
   expect_within(absences_[0].end, input.from, now(), "the end");
   EXPECT_FALSE(away.away_since());
 
+  // The idle watch stays: the next absence is noticed the same way.
+  fire(*mutter, 1);
+  ASSERT_TRUE(
+      run_until([&] { return call_count(*mutter, kMutterPath, "AddUserActiveWatch") == 2; }));
+  fire(*mutter, 2);
+  ASSERT_TRUE(run_until([&] { return absences_.size() == 2; }));
+
   // Disarmed, the watch goes, and a late signal of it changes nothing.
   away.disarm();
   ASSERT_TRUE(run_until(
@@ -160,7 +167,7 @@ TEST_F(AwaySources, MutterIdleWatchesGiveTheAbsenceFromTheLastInputToTheReturn) 
   fire(*mutter, 1);
   run_for(300ms);
   EXPECT_FALSE(away.away_since());
-  EXPECT_EQ(absences_.size(), 1U);
+  EXPECT_EQ(absences_.size(), 2U);
 }
 
 TEST_F(AwaySources, AnAbsenceThatBeganBeforeTheEntryCountsFromTheEntrysStart) {
