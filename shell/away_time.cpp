@@ -45,10 +45,11 @@ void AwayTime::page_listens(const std::string& event) {
 }
 
 void AwayTime::update(const TrackingState& state) {
-  if (state.running && settings_.enabled)
+  if (state.running && settings_.enabled) {
     monitor_.arm(settings_.threshold, state.running->started_at);
-  else if (monitor_.armed())
+  } else if (monitor_.armed()) {
     monitor_.disarm();
+  }
 }
 
 void AwayTime::ended(const platform::Absence& absence) {

@@ -17,9 +17,10 @@ using platform::RunOn;
 std::string threshold_problem(const json::object& args) {
   double seconds = args.at("thresholdSeconds").to_number<double>();
   if (std::floor(seconds) != seconds || seconds < 1 ||
-      seconds > static_cast<double>(kMaxAwayThreshold.count()))
+      seconds > static_cast<double>(kMaxAwayThreshold.count())) {
     return "Command set_away_settings: the argument \"thresholdSeconds\" must be a whole number "
            "of seconds from 1 to 86400";
+  }
   return {};
 }
 

@@ -89,7 +89,7 @@ void Bridge::emit(std::string_view event, const boost::json::value& payload,
   GAsyncReadyCallback done = nullptr;
   Delivered* slot = nullptr;
   if (delivered) {
-    slot = new Delivered(std::move(delivered));
+    slot = std::make_unique<Delivered>(std::move(delivered)).release();  // the callback owns it
     done = [](GObject* view, GAsyncResult* result, gpointer data) {
       std::unique_ptr<Delivered> callback(static_cast<Delivered*>(data));
       JSCValue* value =

@@ -19,7 +19,8 @@ BusSignal::BusSignal(GDBusConnection* connection, const char* sender, const char
       connection, sender, interface, member, path, arg0, G_DBUS_SIGNAL_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
          GVariant* parameters, gpointer data) { (*static_cast<Handler*>(data))(parameters); },
-      new Handler(std::move(handler)), [](gpointer data) { delete static_cast<Handler*>(data); });
+      std::make_unique<Handler>(std::move(handler)).release(),
+      [](gpointer data) { std::unique_ptr<Handler>(static_cast<Handler*>(data)).reset(); });
 }
 
 BusSignal::~BusSignal() {
@@ -28,7 +29,8 @@ BusSignal::~BusSignal() {
 
 BusServiceSource::BusServiceSource(GBusType bus, std::string service)
     : bus_(bus), service_(std::move(service)) {
-  g_bus_get(bus_, cancellable_.get(), &BusServiceSource::on_bus, new Weak(self_));
+  g_bus_get(bus_, cancellable_.get(), &BusServiceSource::on_bus,
+            std::make_unique<Weak>(self_).release());
 }
 
 BusServiceSource::~BusServiceSource() {
@@ -121,7 +123,7 @@ void BusServiceSource::call(const char* path, const char* interface, const char*
         if (self && pending->done) pending->done(reply);
         if (reply) g_variant_unref(reply);
       },
-      new PendingCall{Weak(self_), std::move(done)});
+      std::make_unique<PendingCall>(PendingCall{Weak(self_), std::move(done)}).release());
 }
 
 void BusServiceSource::subscribe(const char* path, const char* interface, const char* member,

@@ -113,9 +113,10 @@ void LogindSource::apply(GVariant* properties) {
   if (g_variant_lookup(properties, "IdleHint", "b", &flag)) {
     Instant since = now;
     guint64 since_us = 0;  // the wall clock, in microseconds
-    if (g_variant_lookup(properties, "IdleSinceHint", "t", &since_us) && since_us > 0)
+    if (g_variant_lookup(properties, "IdleSinceHint", "t", &since_us) && since_us > 0) {
       since = Instant(
           std::chrono::duration_cast<Instant::duration>(std::chrono::microseconds(since_us)));
+    }
     set(AwayKind::kIdle, flag, flag ? std::min(since, now) : now);
   }
 }

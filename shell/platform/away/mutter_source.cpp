@@ -73,10 +73,11 @@ void MutterIdleSource::went_away(Instant since) {
          if (!reply) return;
          guint32 watch = 0;
          g_variant_get(reply, "(u)", &watch);
-         if (generation == this->generation())
+         if (generation == this->generation()) {
            active_watch_ = watch;
-         else if (live())
+         } else if (live()) {
            remove_watch(watch);
+         }
        });
 }
 

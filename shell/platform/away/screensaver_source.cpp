@@ -36,10 +36,11 @@ void ScreenSaverSource::set_active(bool active) {
   if (active == active_) return;
   active_ = active;
   const Instant now = std::chrono::system_clock::now();
-  if (active)
+  if (active) {
     report_away(AwayKind::kLocked, now);
-  else
+  } else {
     report_back(AwayKind::kLocked, now);
+  }
 }
 
 }  // namespace hourloom::shell::platform
