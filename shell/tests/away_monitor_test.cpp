@@ -250,18 +250,20 @@ TEST_F(AwaySources, LogindLockIdleAndSessionSwitchGiveAbsences) {
 
     Span left = during([&] { session.leave(*logind); });
     ASSERT_TRUE(run_until([&] { return away.away_since().has_value(); }));
-    if (session.reported_start != Instant{})
+    if (session.reported_start != Instant{}) {
       EXPECT_EQ(*away.away_since(), session.reported_start);
-    else
+    } else {
       expect_within(*away.away_since(), left.from, now(), "the start");
+    }
     last(1s);
 
     Span back = during([&] { session.come_back(*logind); });
     ASSERT_TRUE(run_until([&] { return absences_.size() == 1; }));
-    if (session.reported_start != Instant{})
+    if (session.reported_start != Instant{}) {
       EXPECT_EQ(absences_[0].start, session.reported_start);
-    else
+    } else {
       expect_within(absences_[0].start, left.from, back.from, "the start");
+    }
     expect_within(absences_[0].end, back.from, now(), "the end");
     monitor_.reset();
   }
@@ -473,12 +475,13 @@ TEST_F(AwaySources, TheProgramArmsWhileAnEntryRunsAndHandsEachAbsenceToThePageOn
   sources.push_back(std::make_unique<MutterIdleSource>());
   AwayTime away(
       std::move(sources), tracking,
-      AwayTime::Hooks{[&] { ++presented; },
-                      [&](const boost::json::value& payload, std::function<void(bool)> delivered) {
-                        offered.push_back(boost::json::serialize(payload));
-                        post_to_main([delivered, taken = listening] { delivered(taken); });
-                        return true;
-                      }});
+      AwayTime::Hooks{
+          [&] { ++presented; },
+          [&](const boost::json::value& payload, const std::function<void(bool)>& delivered) {
+            offered.push_back(boost::json::serialize(payload));
+            post_to_main([delivered, taken = listening] { delivered(taken); });
+            return true;
+          }});
   ASSERT_TRUE(run_until([&] { return away.monitor().settled(); }));
   auto idle_watches = [&] { return number_args(*mutter, kMutterPath, "AddIdleWatch"); };
   auto removed = [&] { return number_args(*mutter, kMutterPath, "RemoveWatch").size(); };

@@ -26,7 +26,7 @@ class CompanionCommands : public ::testing::Test {
     register_companion_commands(
         table_, CompanionCommandServices{
                     tracking_, [this](const AwaySettings& settings) { settings_ = settings; },
-                    [this](std::function<void(const std::vector<std::string>&)> answer) {
+                    [this](const std::function<void(const std::vector<std::string>&)>& answer) {
                       answer(live_);
                     }});
   }
@@ -100,10 +100,11 @@ TEST_F(CompanionCommands, TrackingChangedRefusesWhatDoesNotFitBeforeAnythingChan
   six += "]";
   auto running = [](const std::string& field, const std::string& value) {
     json::object entry = json::parse(kWork).as_object();
-    if (value.empty())
+    if (value.empty()) {
       entry.erase(field);
-    else
+    } else {
       entry[field] = json::parse(value);
+    }
     return json::serialize(entry);
   };
   const std::string prefix = "Command tracking_changed";

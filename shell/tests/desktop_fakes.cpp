@@ -104,6 +104,7 @@ int main_context_timeout() {
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, GSubprocessFlags flags,
                            GSubprocessLauncher* launcher) {
   std::vector<const gchar*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(arg.c_str());
   args.push_back(nullptr);
   GSubprocessLauncher* own = launcher ? nullptr : g_subprocess_launcher_new(flags);
