@@ -54,7 +54,8 @@ void AwayTime::update(const TrackingState& state) {
 
 void AwayTime::ended(const platform::Absence& absence) {
   if (hooks_.present) hooks_.present();
-  if (waiting_.size() == kMaxWaiting) waiting_.pop_front();
+  // Full: the oldest goes, unless it is on its way to the page.
+  if (waiting_.size() == kMaxWaiting) waiting_.erase(waiting_.begin() + (sending_ ? 1 : 0));
   waiting_.push_back(absence);
   deliver();
 }
