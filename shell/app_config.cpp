@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/away/away_sources.hpp"
 #include "platform/bridge_protocol.hpp"
 #include "web_address.hpp"
 
@@ -90,6 +92,26 @@ std::string checked_origin(std::string_view text, std::string_view setting) {
   return origin;
 }
 
+std::vector<std::string> away_source_list(std::string_view text) {
+  std::vector<std::string> names;
+  while (!text.empty()) {
+    std::size_t comma = text.find(',');
+    std::string_view name = text.substr(0, comma);
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (name.empty()) continue;
+    if (std::find(platform::kAwaySourceNames.begin(), platform::kAwaySourceNames.end(), name) ==
+        platform::kAwaySourceNames.end()) {
+      std::string known;
+      for (std::string_view each : platform::kAwaySourceNames)
+        known += (known.empty() ? "" : ", ") + std::string(each);
+      throw std::runtime_error(std::string(kEnvAwaySources) + ": unknown source \"" +
+                               std::string(name) + "\" (known: " + known + ")");
+    }
+    names.emplace_back(name);
+  }
+  return names;
+}
+
 Settings settings_from_environment(const LaunchOptions& launch,
                                    const std::map<std::string, std::string>& env,
                                    std::string_view dev_url, std::string_view external_backend) {
@@ -100,6 +122,7 @@ Settings settings_from_environment(const LaunchOptions& launch,
     settings.backend_origin = checked_origin(external_backend, "HOURLOOM_UI_BACKEND_ORIGIN");
   if (!dev_url.empty()) settings.dev_url = checked_origin(dev_url, "HOURLOOM_DEV_URL");
   settings.startup_trace = !lookup(env, kEnvStartupTrace).empty();
+  settings.away_sources = away_source_list(lookup(env, kEnvAwaySources));
 
   if (!launch.automation) {
     settings.data_dir = xdg_dir(env, "XDG_DATA_HOME", ".local/share") / "hourloom";

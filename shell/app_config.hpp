@@ -28,6 +28,7 @@ inline constexpr const char* kEnvBackendOrigin = "HOURLOOM_BACKEND_ORIGIN";
 inline constexpr const char* kEnvAutomationDataDir = "HOURLOOM_AUTOMATION_DATA_DIR";
 inline constexpr const char* kEnvAutomationBackendPort = "HOURLOOM_AUTOMATION_BACKEND_PORT";
 inline constexpr const char* kEnvStartupTrace = "HOURLOOM_STARTUP_TRACE";
+inline constexpr const char* kEnvAwaySources = "HOURLOOM_AWAY_SOURCES";
 
 // The window "main" as the program creates it at start.
 platform::WindowConfig main_window_config();
@@ -50,7 +51,12 @@ struct Settings {
   std::string credential_profile;      // keeps the credentials of separate profiles apart
   std::optional<std::string> dev_url;  // development server instead of the embedded pages
   bool startup_trace = false;
+  std::vector<std::string> away_sources;  // the away sources to use; empty: all
 };
+
+// The names of a comma-separated list of away sources. Throws std::runtime_error naming the
+// known ones for a name that is not.
+std::vector<std::string> away_source_list(std::string_view text);
 
 // `external_backend` is set when the build runs no backend of its own: the origin to use unless
 // the environment names another. Throws std::runtime_error with a readable text for a setting

@@ -10,10 +10,13 @@
 #include <optional>
 
 #include "app_commands.hpp"
+#include "away_time.hpp"
 #include "backend_start.hpp"
+#include "companion_commands.hpp"
 #include "context.hpp"
 #include "embedded_backend.hpp"
 #include "platform/application.hpp"
+#include "platform/away/away_sources.hpp"
 #include "platform/bridge.hpp"
 #include "platform/context_menu.hpp"
 #include "platform/credential_store.hpp"
@@ -68,6 +71,18 @@ class Program {
             [this](std::function<void()> task) { blocking_.post(std::move(task)); },
             platform::open_in_browser,
             [this](const SignInWindowRequest& request) { return open_signin_window(request); }});
+    register_companion_commands(
+        commands_, CompanionCommandServices{
+                       tracking_,
+                       [this](const AwaySettings& settings) {
+                         if (away_) away_->set_settings(settings);
+                       },
+                       [this](std::function<void(const std::vector<std::string>&)> answer) {
+                         if (away_)
+                           away_->live_sources(std::move(answer));
+                         else
+                           answer({});
+                       }});
     app_.on_startup([this] { startup(); });
     app_.on_activate([this] { activate(); });
     app_.on_open([this](const std::vector<std::string>& addresses) {
@@ -127,8 +142,24 @@ class Program {
         settings.data_dir / "webkit", settings.cache_dir / "webkit", context_.launch.automation,
         std::string(kProductName), kVersionMajor, kVersionMinor, kVersionMicro});
     web_->set_automation_view_provider([this] { return main_window_.get(); });
+    start_away_time();
 
     app_.quit_on_signals({SIGTERM, SIGINT});
+  }
+
+  // Absences while an entry runs bring the main window forward, also from the tray, and go to
+  // the page as "away".
+  void start_away_time() {
+    away_ = std::make_unique<AwayTime>(
+        platform::make_away_sources(context_.settings.away_sources), tracking_,
+        AwayTime::Hooks{[this] {
+                          if (main_window_) show_main_window();
+                        },
+                        [this](const json::value& payload, std::function<void(bool)> delivered) {
+                          if (!bridge_) return false;
+                          bridge_->emit("away", payload, std::move(delivered));
+                          return true;
+                        }});
   }
 
   void activate() {
@@ -176,6 +207,9 @@ class Program {
           (*tokens_)[name] = value;
           publish_config();
         });
+    bridge_->on_listen([this](const std::string& event) {
+      if (away_) away_->page_listens(event);
+    });
     bridge_->on_theme_changed([this](std::optional<platform::Theme> theme) {
       window_theme_ = theme;
       if (std::string error = write_window_theme(theme_file(), theme); !error.empty())
@@ -279,6 +313,7 @@ class Program {
   }
 
   void shutdown() {
+    away_.reset();
     tray_.reset();
     signin_windows_.clear();
     close_main_window();
@@ -303,6 +338,8 @@ class Program {
   std::unique_ptr<OAuthLoopback> oauth_ = std::make_unique<OAuthLoopback>();
   WindowLabels labels_;
   platform::CommandTable commands_;
+  TrackingStore tracking_;
+  std::unique_ptr<AwayTime> away_;
   std::map<std::string, std::unique_ptr<SignInWindow>> signin_windows_;
   std::unique_ptr<platform::CredentialService> credentials_;
   std::unique_ptr<platform::WebContext> web_;

@@ -82,11 +82,26 @@ void Bridge::publish(const boost::json::object& config) {
   webkit_user_content_manager_add_script(content_.get(), page_script_.get());
 }
 
-void Bridge::emit(std::string_view event, const boost::json::value& payload) {
+void Bridge::emit(std::string_view event, const boost::json::value& payload,
+                  std::function<void(bool)> delivered) {
+  using Delivered = std::function<void(bool)>;
   std::string script = emit_script(event, payload);
+  GAsyncReadyCallback done = nullptr;
+  Delivered* slot = nullptr;
+  if (delivered) {
+    slot = std::make_unique<Delivered>(std::move(delivered)).release();  // the callback owns it
+    done = [](GObject* view, GAsyncResult* result, gpointer data) {
+      std::unique_ptr<Delivered> callback(static_cast<Delivered*>(data));
+      JSCValue* value =
+          webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+      bool taken = value && jsc_value_is_boolean(value) && jsc_value_to_boolean(value);
+      if (value) g_object_unref(value);
+      (*callback)(taken);
+    };
+  }
   webkit_web_view_evaluate_javascript(native_view(window_), script.c_str(),
                                       static_cast<gssize>(script.size()), options_.world.c_str(),
-                                      nullptr, nullptr, nullptr, nullptr);
+                                      nullptr, nullptr, done, slot);
 }
 
 void Bridge::on_message(WebKitUserContentManager*, JSCValue* message,
@@ -147,6 +162,9 @@ void Bridge::handle(const std::string& text, CommandReply reply) {
         } else if constexpr (std::is_same_v<T, FullscreenRequest>) {
           window_.set_fullscreen(request.on);
           reply.resolve(nullptr);
+        } else if constexpr (std::is_same_v<T, ListenRequest>) {
+          reply.resolve(nullptr);
+          if (listen_) listen_(request.event);
         } else if constexpr (std::is_same_v<T, ThemeRequest>) {
           window_.set_theme(request.theme);
           if (theme_changed_) theme_changed_(request.theme);

@@ -48,8 +48,15 @@ class Bridge {
   // Installs (or replaces) the page script with `config`; pages loaded from now on see it.
   void publish(const boost::json::object& config);
 
-  // Hands an event to the listeners of the current page.
-  void emit(std::string_view event, const boost::json::value& payload);
+  // Hands an event to the listeners of the current page. `delivered`, when given, learns on
+  // the main thread whether a listener of the page took it (false: no page, or none listens).
+  void emit(std::string_view event, const boost::json::value& payload,
+            std::function<void(bool delivered)> delivered = {});
+
+  // Told when the page adds a listener for an event, on the main thread.
+  void on_listen(std::function<void(const std::string& event)> callback) {
+    listen_ = std::move(callback);
+  }
 
   // Told after each successful credential write or removal, on the main thread.
   void on_credential_changed(CredentialChanged callback) {
@@ -80,6 +87,7 @@ class Bridge {
   SignalConnection message_;
   CredentialChanged credential_changed_;
   std::function<void(std::optional<Theme>)> theme_changed_;
+  std::function<void(const std::string&)> listen_;
   // Answers of the credential store arrive later; they find the bridge through this.
   std::shared_ptr<Bridge*> self_ = std::make_shared<Bridge*>(this);
 };

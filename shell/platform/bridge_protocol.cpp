@@ -75,6 +75,11 @@ ParsedMessage parse_bridge_message(std::string_view text, const CommandTable& co
       return {ThemeRequest{Theme::kDark}, {}};
     return refuse("setTheme expects \"light\", \"dark\" or null");
   }
+  if (name == "listen") {
+    const boost::json::value* event = message.if_contains("event");
+    if (!event || !event->is_string()) return refuse("listen expects an event name");
+    return {ListenRequest{std::string(event->get_string())}, {}};
+  }
   if (name == "credentials.get")
     return parse_credential(message, CredentialRequest::Op::kGet, credential_names);
   if (name == "credentials.set")
@@ -168,7 +173,7 @@ std::string page_world_script(std::string_view object_name, std::string_view cha
       } catch {
         return;
       }
-      if (data && typeof data === "object") handle(data);
+      if (data && typeof data === "object") handle(data, event);
     });
 
   on("response", (answer) => {
@@ -179,9 +184,11 @@ std::string page_world_script(std::string_view object_name, std::string_view cha
     else call.reject(String(answer.error));
   });
 
-  on("event", (message) => {
+  // A handled event is marked so: the shell keeps what no page has taken yet.
+  on("event", (message, event) => {
     const handlers = listeners.get(message.event);
-    if (!handlers) return;
+    if (!handlers || handlers.size === 0) return;
+    event.preventDefault();
     for (const handler of [...handlers]) {
       try {
         handler({ event: message.event, payload: message.payload });
@@ -201,6 +208,8 @@ std::string page_world_script(std::string_view object_name, std::string_view cha
       const entry = (e) => handler(e);
       if (!listeners.has(event)) listeners.set(event, new Set());
       listeners.get(event).add(entry);
+      // The shell hands over events that waited for a listener.
+      send({ op: "listen", event }).catch(() => {});
       return Promise.resolve(() => {
         const handlers = listeners.get(event);
         if (!handlers) return;
@@ -255,8 +264,9 @@ std::string relay_world_script(std::string_view channel, std::string_view handle
       .catch((error) => answer(request.id, { ok: false, error: String(error && error.message ? error.message : error) }));
   });
 
+  // True when a listener of the page took the event.
   globalThis.__hourloomEmit = (detail) =>
-    document.dispatchEvent(new CustomEvent(CHANNEL + ":event", { detail }));
+    !document.dispatchEvent(new CustomEvent(CHANNEL + ":event", { detail, cancelable: true }));
 })();
 )JS";
   script.replace(script.find("@CHANNEL@"), 9, js_string(channel));
@@ -266,8 +276,8 @@ std::string relay_world_script(std::string_view channel, std::string_view handle
 
 std::string emit_script(std::string_view event, const boost::json::value& payload) {
   boost::json::object message{{"event", event}, {"payload", payload}};
-  return "globalThis.__hourloomEmit && globalThis.__hourloomEmit(" +
-         js_string(boost::json::serialize(message)) + ");";
+  return "globalThis.__hourloomEmit ? globalThis.__hourloomEmit(" +
+         js_string(boost::json::serialize(message)) + ") : false;";
 }
 
 }  // namespace hourloom::shell::platform

@@ -25,6 +25,10 @@ struct FullscreenRequest {
 struct ThemeRequest {
   std::optional<Theme> theme;  // none: follow the system
 };
+// The page added a listener for `event`.
+struct ListenRequest {
+  std::string event;
+};
 struct CredentialRequest {
   enum class Op { kGet, kSet, kDelete } op = Op::kGet;
   std::string name;
@@ -32,7 +36,7 @@ struct CredentialRequest {
 };
 
 using BridgeRequest =
-    std::variant<InvokeRequest, FullscreenRequest, ThemeRequest, CredentialRequest>;
+    std::variant<InvokeRequest, FullscreenRequest, ThemeRequest, ListenRequest, CredentialRequest>;
 
 struct ParsedMessage {
   std::optional<BridgeRequest> request;
@@ -67,7 +71,8 @@ std::string page_world_script(std::string_view object_name, std::string_view cha
 // `handler_name` and hands answers and events back.
 std::string relay_world_script(std::string_view channel, std::string_view handler_name);
 
-// Evaluated in the isolated world to hand an event to the page.
+// Evaluated in the isolated world to hand an event to the page; its value is true when a
+// listener of the page took it.
 std::string emit_script(std::string_view event, const boost::json::value& payload);
 
 }  // namespace hourloom::shell::platform

@@ -74,7 +74,7 @@ std::string check_arguments(const Command& command, const boost::json::object& a
   for (const ArgSpec& spec : command.args) {
     const boost::json::value* value = args.if_contains(spec.name);
     if (!value || value->is_null()) {
-      if (spec.optional) continue;
+      if (spec.optional || (value && spec.nullable)) continue;
       return "Command " + command.name + " is missing the argument \"" + spec.name + "\"";
     }
     if (!has_type(*value, spec.type)) {
@@ -82,7 +82,7 @@ std::string check_arguments(const Command& command, const boost::json::object& a
              std::string(type_name(spec.type));
     }
   }
-  return {};
+  return command.check ? command.check(args) : std::string();
 }
 
 }  // namespace hourloom::shell::platform

@@ -34,7 +34,8 @@ enum class ArgType { kString, kNumber, kBoolean, kObject, kArray };
 struct ArgSpec {
   std::string name;
   ArgType type = ArgType::kString;
-  bool optional = false;
+  bool optional = false;  // may be left out (or null)
+  bool nullable = false;  // must be given, and may be null
 };
 
 // Where a command's handler runs: at once on the main thread, or on the task pool.
@@ -45,6 +46,9 @@ struct Command {
   std::vector<ArgSpec> args;
   RunOn run_on = RunOn::kMainThread;
   std::function<void(const boost::json::object& args, CommandReply reply)> handler;
+  // What the argument types alone cannot say (fields of objects, ranges): empty when the
+  // arguments fit, else the text the caller is rejected with.
+  std::function<std::string(const boost::json::object& args)> check = {};
 };
 
 // The commands a page may invoke, by name.
@@ -58,8 +62,8 @@ class CommandTable {
   std::map<std::string, Command, std::less<>> commands_;
 };
 
-// Checks the arguments of a call against the ones the command takes; empty when they fit,
-// else the text the caller is rejected with.
+// Checks the arguments of a call against the ones the command takes, and then with its own
+// check; empty when they fit, else the text the caller is rejected with.
 std::string check_arguments(const Command& command, const boost::json::object& args);
 
 }  // namespace hourloom::shell::platform

@@ -101,6 +101,20 @@ TEST(SettingsTest, AnOrdinaryLaunchUsesTheUsersFolders) {
                std::runtime_error);
 }
 
+TEST(SettingsTest, AwaySourcesAreNamedFromTheKnownOnes) {
+  const std::map<std::string, std::string> home{{"HOME", "/h"}};
+  EXPECT_TRUE(settings_from_environment({}, home, "").away_sources.empty());
+  EXPECT_EQ(away_source_list("mutter,,logind,"), (std::vector<std::string>{"mutter", "logind"}));
+  try {
+    away_source_list("mutter,xscreensaver");
+    ADD_FAILURE() << "an unknown source was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(),
+                 "HOURLOOM_AWAY_SOURCES: unknown source \"xscreensaver\" (known: mutter, "
+                 "ext-idle-notify, x11-screensaver, logind, freedesktop-screensaver)");
+  }
+}
+
 TEST(SettingsTest, AutomationTakesItsProfileFromTheEnvironment) {
   LaunchOptions automation{true, {}};
   Settings settings = settings_from_environment(

@@ -18,6 +18,16 @@ class BridgeMessageTest : public ::testing::Test {
                    {{"url", ArgType::kString}, {"size", ArgType::kNumber, true}},
                    RunOn::kTaskPool,
                    nullptr});
+    commands_.add({"set_state",
+                   {{"running", ArgType::kObject, false, true}},
+                   RunOn::kMainThread,
+                   nullptr,
+                   [](const boost::json::object& args) -> std::string {
+                     const auto& running = args.at("running");
+                     return running.is_object() && !running.get_object().contains("id")
+                                ? "Command set_state: the argument \"running.id\" is missing"
+                                : "";
+                   }});
   }
 
   ParsedMessage parse(const std::string& text) {
@@ -48,6 +58,12 @@ TEST_F(BridgeMessageTest, RefusesMalformedAndUnknownMessagesWithAText) {
        "Command open_url: the arguments must be an object"},
       {R"({"op":"invoke","cmd":"open_window","args":{"url":"u","size":"big"}})",
        "Command open_window: the argument \"size\" must be a number"},
+      {R"({"op":"invoke","cmd":"set_state","args":{}})",
+       "Command set_state is missing the argument \"running\""},
+      {R"({"op":"invoke","cmd":"set_state","args":{"running":{}}})",
+       "Command set_state: the argument \"running.id\" is missing"},
+      {R"({"op":"listen"})", "listen expects an event name"},
+      {R"({"op":"listen","event":1})", "listen expects an event name"},
       {R"({"op":"setFullscreen","on":"yes"})", "setFullscreen expects a boolean"},
       {R"({"op":"setFullscreen"})", "setFullscreen expects a boolean"},
       {R"({"op":"setTheme","theme":"blue"})", "setTheme expects \"light\", \"dark\" or null"},
@@ -81,6 +97,17 @@ TEST_F(BridgeMessageTest, AcceptsWellFormedRequests) {
 
   ParsedMessage optional = parse(R"({"op":"invoke","cmd":"open_window","args":{"url":"u"}})");
   EXPECT_TRUE(optional.request) << optional.error;
+
+  // Null where the command takes it; its own check after the types.
+  for (const char* text : {R"({"op":"invoke","cmd":"set_state","args":{"running":null}})",
+                           R"({"op":"invoke","cmd":"set_state","args":{"running":{"id":1}}})"}) {
+    ParsedMessage parsed = parse(text);
+    EXPECT_TRUE(parsed.request) << text << ": " << parsed.error;
+  }
+
+  ParsedMessage listen = parse(R"({"op":"listen","event":"away"})");
+  ASSERT_TRUE(listen.request);
+  EXPECT_EQ(std::get<ListenRequest>(*listen.request).event, "away");
 
   ParsedMessage full = parse(R"({"op":"setFullscreen","on":true})");
   ASSERT_TRUE(full.request);
